@@ -1,0 +1,59 @@
+// zorvel: the breeder's record keeper.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "shell/console.h"
+#include "shell/cp437.h"
+#include "shell/menus.h"
+#include "shell/program.h"
+#include "shell/program_end.h"
+#include "shell/terminal_device.h"
+
+#ifndef ZORVEL_INSTALL_DIR
+#define ZORVEL_INSTALL_DIR "/usr/local/share/zorvel"
+#endif
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::string arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
+      std::cout << "Uso: zorvel\n"
+                   "Gestión Integrada para Criadores de Canarios. Trabaja con los archivos del\n"
+                   "directorio actual; no admite más argumentos que --help y --version.\n";
+      return 0;
+    }
+    if (argc == 2 && arg == "--version") {
+      std::cout << "zorvel 1.2\n";
+      return 0;
+    }
+    std::cerr << "zorvel: argumento no reconocido: " << arg << " (pruebe zorvel --help)\n";
+    return 2;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::cerr << "zorvel: necesita un terminal\n";
+    return 1;
+  }
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  ProgramEnd end;
+  {
+    TerminalDevice device;
+    Console console(device);
+    Program program{console, fs::current_path(ec)};
+    program.programDir = self.parent_path();
+    program.installDir = ZORVEL_INSTALL_DIR;
+    try {
+      RunProgram(program);
+    } catch (const ProgramEnd& e) {
+      end = e;
+    }
+  }
+  if (!end.farewell.empty()) std::cout << cp437::ToUtf8(end.farewell) << std::flush;
+  return end.status;
+}

@@ -1,0 +1,213 @@
+#include "data/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "shell/cp437.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+std::string Reason(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT: return Tx("el disco está lleno");
+    case EACCES:
+    case EPERM: return Tx("no hay permiso");
+    case EROFS: return Tx("el disco es de sólo lectura");
+    case EISDIR: return Tx("es un directorio");
+    default: return Tx("error del sistema");
+  }
+}
+
+bool WriteFully(int fd, const char* p, size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = pwrite(fd, p, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+bool ReadFully(int fd, char* p, size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = pread(fd, p, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<fs::path> DataFilePath(const fs::path& dir, std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+    return std::nullopt;
+  fs::path exact = dir / std::string(name);
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact;
+  std::optional<fs::path> found;
+  int matches = 0;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (SameIgnoringCase(entry.path().filename().string(), name)) {
+      found = entry.path();
+      ++matches;
+    }
+  }
+  if (matches == 1) return found;
+  return exact;
+}
+
+RecordFile::RecordFile(const fs::path& dir, std::string_view name, size_t recordLength)
+    : length_(recordLength) {
+  auto path = DataFilePath(dir, name);
+  if (!path) {
+    refused_ = true;
+    error_ = Tx("nombre de archivo no válido");
+    return;
+  }
+  path_ = *path;
+  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  writable_ = fd_ >= 0;
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    int err = errno;
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);  // still readable, perhaps
+    if (fd_ < 0) errno = err;
+    else error_ = Reason(err);
+  }
+  if (fd_ < 0) {
+    Fail("abrir");
+    return;
+  }
+  struct stat st {};
+  if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    errno = EISDIR;
+    Fail("abrir");
+  }
+}
+
+RecordFile::~RecordFile() { Close(); }
+
+void RecordFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool RecordFile::Fail(const char* what) {
+  error_ = Tx("No se puede ") + what + " " + path_.filename().string() + ": " + Reason(errno) + ".";
+  return false;
+}
+
+long RecordFile::SizeInBytes() const {
+  if (fd_ < 0) return 0;
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) return 0;
+  return static_cast<long>(st.st_size);
+}
+
+long RecordFile::Count() const { return SizeInBytes() / static_cast<long>(length_); }
+
+bool RecordFile::Read(long n, void* record) { return ReadBlock(n, 1, record); }
+
+bool RecordFile::ReadBlock(long first, long count, void* out) {
+  if (fd_ < 0) return false;
+  if (first < 1 || count < 0 || first - 1 + count > Count()) {
+    errno = EINVAL;
+    return Fail("leer");
+  }
+  if (!ReadFully(fd_, static_cast<char*>(out), length_ * count, static_cast<off_t>(length_ * (first - 1))))
+    return Fail("leer");
+  return true;
+}
+
+bool RecordFile::ReadAll(std::vector<char>& out) {
+  long n = Count();
+  out.resize(length_ * n);
+  return n == 0 || ReadBlock(1, n, out.data());
+}
+
+bool RecordFile::Write(long n, const void* record) {
+  if (fd_ < 0) return false;
+  if (!writable_) {
+    errno = EACCES;
+    return Fail("escribir");
+  }
+  if (n < 1 || n > Count() + 1) {
+    errno = EINVAL;
+    return Fail("escribir");
+  }
+  if (!WriteFully(fd_, static_cast<const char*>(record), length_, static_cast<off_t>(length_ * (n - 1))))
+    return Fail("escribir");
+  return true;
+}
+
+bool DeleteDataFile(const fs::path& dir, std::string_view name) {
+  auto path = DataFilePath(dir, name);
+  if (!path) return true;  // such a name never named a file here
+  std::error_code ec;
+  fs::remove(*path, ec);
+  return !ec;
+}
+
+bool ReplaceDataFile(const fs::path& dir, std::string_view name, const void* bytes, size_t size,
+                     std::string& error) {
+  auto path = DataFilePath(dir, name);
+  if (!path) {
+    error = Tx("Nombre de archivo no válido.");
+    return false;
+  }
+  fs::path temp = dir / (".zorvel-" + std::to_string(::getpid()) + "-" + path->filename().string() + ".tmp");
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  auto fail = [&](const char* what) {
+    error = Tx("No se puede ") + what + " " + path->filename().string() + ": " + Reason(errno) + ".";
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  };
+  if (fd < 0) return fail("escribir");
+  if (!WriteFully(fd, static_cast<const char*>(bytes), size, 0)) return fail("escribir");
+  if (::fsync(fd) != 0) return fail("escribir");
+  if (::close(fd) != 0) {
+    fd = -1;
+    return fail("escribir");
+  }
+  fd = -1;
+  if (::rename(temp.c_str(), path->c_str()) != 0) return fail("reemplazar");
+  // Make the rename itself durable.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}

@@ -1,0 +1,62 @@
+// Fixed-length records in a file of the data directory: the one way data files are read and written.
+#pragma once
+
+#include <bit>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
+
+// The path of a data file in dir. Refuses (nullopt) a name that could leave the directory or
+// name something else: empty, ".", "..", or holding "/", "\" or a NUL. A file that exists only
+// under another case (copied from a FAT disk) is used when it is the one such name.
+std::optional<std::filesystem::path> DataFilePath(const std::filesystem::path& dir, std::string_view name);
+
+class RecordFile {
+ public:
+  // Opens the file, creating it empty (owner read and write only) when it does not exist.
+  RecordFile(const std::filesystem::path& dir, std::string_view name, size_t recordLength);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // False when the name was refused or the file could not be opened or created.
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Refused() const { return refused_; }
+  // Whole records only: a partial record at the end is not counted.
+  long Count() const;
+  long SizeInBytes() const;
+  // Records are numbered from 1. Each returns false on failure and keeps the reason.
+  bool Read(long n, void* record);
+  bool Write(long n, const void* record);
+  // Records first ... first + count - 1 into out, in one read.
+  bool ReadBlock(long first, long count, void* out);
+  // Every whole record, in one read.
+  bool ReadAll(std::vector<char>& out);
+  void Close();
+
+  const std::filesystem::path& Path() const { return path_; }
+  // What went wrong last, in Spanish, for the message box.
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Fail(const char* what);
+
+  std::filesystem::path path_;
+  size_t length_;
+  int fd_ = -1;
+  bool refused_ = false;
+  bool writable_ = false;
+  std::string error_;
+};
+
+// Deletes a data file; missing is not an error. Returns false when it could not be deleted.
+bool DeleteDataFile(const std::filesystem::path& dir, std::string_view name);
+
+// Writes bytes to a temporary file beside name, flushes it to disk and renames it into place:
+// either the old file or the complete new one is there whatever happens.
+bool ReplaceDataFile(const std::filesystem::path& dir, std::string_view name, const void* bytes,
+                     size_t size, std::string& error);

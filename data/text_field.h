@@ -1,0 +1,38 @@
+// Fixed-width, blank-padded text fields of the records.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+// The whole field as stored.
+template <size_t N>
+std::string Whole(const char (&field)[N]) {
+  return std::string(field, N);
+}
+
+// The field without its trailing blanks (a zero byte counts as a blank).
+template <size_t N>
+std::string Trimmed(const char (&field)[N]) {
+  size_t n = N;
+  while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
+  return std::string(field, n);
+}
+
+// Stores a value padded with blanks on the right, or cut to the field's width.
+template <size_t N>
+void Store(char (&field)[N], std::string_view value) {
+  size_t n = value.size() < N ? value.size() : N;
+  std::memcpy(field, value.data(), n);
+  std::memset(field + n, ' ', N - n);
+}
+
+template <size_t N>
+void Blank(char (&field)[N]) {
+  std::memset(field, ' ', N);
+}
+
+std::string TrimRight(std::string_view s);
+std::string TrimBoth(std::string_view s);
+std::string ToUpper(std::string_view s);  // ASCII letters only, as the records were typed

@@ -1,0 +1,29 @@
+// Colour roles and the table that maps them to colours for the monitor in use.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+enum ColourRole : int16_t {
+  RoleNormal = 0,
+  RoleSelected = 1,
+  RoleItem = 2,
+  RoleField = 3,
+  RoleEditing = 4,
+  RoleAttention = 5,
+  RoleTitle = 6,
+  RoleMale = 7,
+  RoleFemale = 8,
+};
+
+struct ColourEntry {
+  int16_t fg = 7;
+  int16_t bg = 0;
+};
+
+struct ColourTable {
+  std::array<ColourEntry, 9> entries{};
+};
+
+// MonitorType 2 selects the colour column; every other value the monochrome one.
+ColourTable MakeColourTable(int16_t monitorType);

@@ -1,0 +1,12 @@
+// The spine of zorvel: start-up, the about screen, the menu tree and the exit question.
+#pragma once
+
+#include "shell/program.h"
+
+// Runs until the program ends, which it does by throwing ProgramEnd.
+[[noreturn]] void RunProgram(Program& p);
+void ShowAboutScreen(Program& p);
+void MainMenu(Program& p);
+void GeneralQueriesMenu(Program& p);
+void FilesMenu(Program& p);
+void ReportsMenu(Program& p);

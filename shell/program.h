@@ -1,0 +1,28 @@
+// The shared state of one run, passed by reference to every screen operation.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+
+#include "data/breeder_record.h"
+#include "data/pair_record.h"
+#include "shell/colour_table.h"
+#include "shell/console.h"
+
+struct Program {
+  Program(Console& c, std::filesystem::path d) : console(c), dir(std::move(d)) {}
+
+  Console& console;
+  std::filesystem::path dir;         // the current directory of this run: every data file lives here
+  std::filesystem::path programDir;  // where the running zorvel lies
+  std::filesystem::path installDir;  // where the companion programs were installed
+  BreederRecord CurrentBreeder{};    // all zero bytes at start
+  PairRecord CurrentPair{};
+  int PairDataChanged = 0;
+  int16_t MonitorType = 0;
+  int16_t WelcomeSound = 1;
+  ::ColourTable ColourTable{};
+  int spinnerPosition = 0;    // AdvanceSpinner's place in its cycle
+  int spinnerAtPosition = 0;  // AdvanceSpinnerAt's own place
+};

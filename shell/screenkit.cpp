@@ -1,0 +1,122 @@
+#include "shell/screenkit.h"
+
+#include <cmath>
+
+#include "shell/cp437.h"
+
+ColourTable MakeColourTable(int16_t monitorType) {
+  static constexpr ColourEntry kColour[9] = {{15, 1}, {0, 11}, {14, 1}, {0, 3},  {11, 0},
+                                             {14, 1}, {10, 1}, {0, 12}, {0, 10}};
+  static constexpr ColourEntry kMono[9] = {{7, 0},  {0, 7},  {7, 0},  {0, 15}, {15, 0},
+                                           {15, 0}, {7, 0},  {0, 15}, {0, 15}};
+  ColourTable t;
+  for (int i = 0; i < 9; ++i) t.entries[i] = monitorType == 2 ? kColour[i] : kMono[i];
+  return t;
+}
+
+void BuildColourTable(Program& p) { p.ColourTable = MakeColourTable(p.MonitorType); }
+
+void SetColourRole(Program& p, int role) {
+  const ColourEntry& e = p.ColourTable.entries[role >= 1 && role <= 8 ? role : 0];
+  p.console.SetColours(e.fg, e.bg);
+}
+
+void DrawFrame(Program& p, int top, int left, int bottom, int right) {
+  Console& c = p.console;
+  std::string line;
+  for (int i = 0; i < right - left - 1; ++i) line += Tx("═");
+  c.MoveCursor(top, left);
+  c.PrintText(Tx("╔") + line + Tx("╗"));
+  for (int r = top + 1; r <= bottom - 1; ++r) {
+    c.MoveCursor(r, left);
+    c.PrintText(Tx("║"));
+    c.MoveCursor(r, right);
+    c.PrintLine(Tx("║"));
+  }
+  c.MoveCursor(bottom, left);
+  c.PrintText(Tx("╚") + line + Tx("╝"));
+}
+
+void DrawScreenHeader(Program& p) {
+  SetColourRole(p, RoleNormal);
+  p.console.ClearScreen();
+  DrawFrame(p, 1, 1, 24, 80);
+  SetColourRole(p, RoleTitle);
+  p.console.MoveCursor(1, 3);
+  p.console.PrintLine(std::string(" ZORVEL v") + kVersion + " ");
+  SetColourRole(p, RoleNormal);
+}
+
+void ShowMessage(Program& p, std::string_view text) {
+  Console& c = p.console;
+  SetColourRole(p, RoleNormal);
+  c.PlayMusic("MBcde");
+  int n = 0;
+  for (long len = static_cast<long>(text.size()); len > 30; len -= 30) ++n;
+  double h = n / 2.0;
+  int top = static_cast<int>(std::nearbyint(10 - h));  // halves go to the even integer
+  int bottom = static_cast<int>(std::nearbyint(top + h + 5));
+  DrawFrame(p, top, 23, bottom, 57);
+  c.MoveCursor(top, 25);
+  SetColourRole(p, RoleTitle);
+  c.PrintLine(" Mensaje: ");
+  SetColourRole(p, RoleNormal);
+  // Positions are 0-based here; s is the first character of the line, e the end of its window.
+  int k = 1;
+  size_t s = 0, e = 29;
+  for (; n > 0; --n, ++k) {
+    size_t blank = std::string_view::npos;
+    for (size_t i = std::min(e, text.size() - 1) + 1; i-- > s;) {
+      if (text[i] == ' ') {
+        blank = i;
+        break;
+      }
+    }
+    // No blank in the window: break the line at its end rather than lose text.
+    size_t cut = blank == std::string_view::npos ? std::min(e, text.size()) : blank;
+    c.MoveCursor(top + 1 + k, 26);
+    c.PrintLine(text.substr(s, cut - s));
+    s = blank == std::string_view::npos ? cut : blank + 1;
+    e = s + 30;
+  }
+  c.MoveCursor(top + 1 + k, 26);
+  if (s < text.size()) c.PrintText(text.substr(s));
+  c.MoveCursor(bottom, 24);
+  SetColourRole(p, RoleTitle);
+  c.PrintLine(" Pulsa una tecla para continuar ");
+  SetColourRole(p, RoleNormal);
+  WaitKey(p);
+}
+
+int AskYesNo(Program& p) {
+  std::string key = WaitKey(p);
+  return key == "S" || key == "s" ? 0 : 1;
+}
+
+std::string WaitKey(Program& p) {
+  std::string key;
+  while (key.empty()) key = p.console.ReadKeyWaiting();
+  return key;
+}
+
+namespace {
+void PlayTune(Program& p, const char* ending) {
+  std::string tune = "mb";
+  for (int i = 0; i < 11; ++i) tune += "o5t255l64bagp64";
+  for (int i = 0; i < 11; ++i) tune += ending;
+  p.console.PlayMusic(tune);
+}
+}  // namespace
+
+void PlayWelcomeTune(Program& p) { PlayTune(p, "t255l64bp64ap64gp64ap64b"); }
+void PlayFarewellTune(Program& p) { PlayTune(p, "t255l64o6cp64ep64gp64cp64"); }
+
+void PrintAt(Program& p, int row, int column, std::string_view utf8) {
+  p.console.MoveCursor(row, column);
+  p.console.PrintText(Tx(utf8));
+}
+
+void PrintLineAt(Program& p, int row, int column, std::string_view utf8) {
+  p.console.MoveCursor(row, column);
+  p.console.PrintLine(Tx(utf8));
+}

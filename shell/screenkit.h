@@ -1,0 +1,25 @@
+// The few means every screen is drawn with: roles, frames, header, message box, questions, tunes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/program.h"
+
+constexpr const char* kVersion = "1.2";
+
+void BuildColourTable(Program& p);
+void SetColourRole(Program& p, int role);
+void DrawFrame(Program& p, int top, int left, int bottom, int right);
+void DrawScreenHeader(Program& p);
+// The message box; text in code page 437.
+void ShowMessage(Program& p, std::string_view text);
+// 0 for "S" or "s", 1 for any other key.
+int AskYesNo(Program& p);
+std::string WaitKey(Program& p);
+void PlayWelcomeTune(Program& p);
+void PlayFarewellTune(Program& p);
+
+// Prints a UTF-8 literal at a position (code page 437 on the screen).
+void PrintAt(Program& p, int row, int column, std::string_view utf8);
+void PrintLineAt(Program& p, int row, int column, std::string_view utf8);

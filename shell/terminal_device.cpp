@@ -1,0 +1,204 @@
+#include "shell/terminal_device.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <thread>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "shell/cp437.h"
+#include "shell/key_decoding.h"
+#include "shell/program_end.h"
+
+namespace {
+
+// Only the signal handlers need to know whether full-screen mode is on.
+volatile std::sig_atomic_t screenActive = 0;
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void OnSignal(int sig) {
+  TerminalDevice::Restore();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+// DOS colour numbers 0-7 (black blue green cyan red magenta brown grey) in curses order.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+}  // namespace
+
+void TerminalDevice::Restore() {
+  if (screenActive) {
+    screenActive = 0;
+    endwin();
+  }
+}
+
+TerminalDevice::TerminalDevice() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  // A lone Esc must reach the program at once.
+  if (!std::getenv("ESCDELAY")) set_escdelay(25);
+  initscr();
+  screenActive = 1;
+  for (int sig : kSignals) std::signal(sig, OnSignal);
+  std::set_terminate([] {
+    Restore();
+    std::abort();
+  });
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  if (has_colors()) {
+    start_color();
+    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+      mode_ = ColourMode::Sixteen;
+      for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 8; ++bg)
+          init_pair(static_cast<short>(1 + fg * 8 + bg),
+                    static_cast<short>(kCursesColour[fg & 7] + (fg >= 8 ? 8 : 0)), kCursesColour[bg]);
+    } else if (COLOR_PAIRS >= 64) {
+      // Eight colours: bright foregrounds through bold; pair 0 is black on black.
+      mode_ = ColourMode::Eight;
+      assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+      for (int fg = 0; fg < 8; ++fg)
+        for (int bg = 0; bg < 8; ++bg)
+          if (fg * 8 + bg > 0) init_pair(static_cast<short>(fg * 8 + bg), kCursesColour[fg], kCursesColour[bg]);
+    }
+  }
+  sound_ = std::make_unique<SoundPlayer>();
+}
+
+TerminalDevice::~TerminalDevice() {
+  sound_.reset();
+  Restore();
+}
+
+int TerminalDevice::Attributes(const Cell& cell, short& pair) const {
+  switch (mode_) {
+    case ColourMode::Sixteen:
+      pair = static_cast<short>(1 + cell.fg * 8 + cell.bg);
+      return A_NORMAL;
+    case ColourMode::Eight:
+      pair = static_cast<short>((cell.fg & 7) * 8 + cell.bg);
+      return cell.fg >= 8 ? A_BOLD : A_NORMAL;
+    case ColourMode::Mono:
+      break;
+  }
+  pair = 0;
+  int attr = cell.fg >= 8 ? A_BOLD : A_NORMAL;
+  if (cell.bg != 0) attr |= A_REVERSE;
+  return attr;
+}
+
+bool TerminalDevice::TooSmall() const { return LINES < kRows || COLS < kColumns; }
+
+void TerminalDevice::Present(const Screen& screen) {
+  if (TooSmall()) {
+    erase();
+    attrset(A_NORMAL);
+    mvaddstr(0, 0, "ZORVEL necesita 80 x 25:");
+    mvaddstr(1, 0, "agrande la ventana.");
+    curs_set(0);
+    refresh();
+    shown_ = UINT64_MAX;
+    return;
+  }
+  if (screen.Version() != shown_) {
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const Cell& cell = screen.At(r, c);
+        wchar_t text[2] = {static_cast<wchar_t>(cell.ch ? cp437::ToUnicode(cell.ch) : U' '), 0};
+        short pair = 0;
+        int attr = Attributes(cell, pair);
+        cchar_t cc;
+        setcchar(&cc, text, static_cast<attr_t>(attr), pair, nullptr);
+        mvadd_wch(r - 1, c - 1, &cc);  // the bottom right cell reports ERR but is drawn
+      }
+    }
+    shown_ = screen.Version();
+  }
+  curs_set(screen.CursorShown() ? 1 : 0);
+  move(screen.Row() - 1, screen.Column() - 1);
+  refresh();
+}
+
+std::string TerminalDevice::ReadKey(const Screen& screen, bool wait) {
+  Present(screen);
+  while (true) {
+    timeout(wait ? -1 : 0);
+    wint_t wc = 0;
+    int rc = get_wch(&wc);
+    if (rc == ERR) {
+      if (!wait) return {};
+      // Blocking read failed: a signal, or the terminal is gone. Wait in poll, never spin.
+      pollfd pfd{STDIN_FILENO, POLLIN, 0};
+      int ready = poll(&pfd, 1, 1000);
+      if ((ready > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) || ++erring_ > 50)
+        throw ProgramEnd{1, {}};
+      continue;
+    }
+    erring_ = 0;
+    if (rc == KEY_CODE_YES && wc == KEY_RESIZE) {
+      clearok(curscr, TRUE);
+      shown_ = UINT64_MAX;
+      Present(screen);
+      continue;
+    }
+    if (TooSmall()) continue;  // keys wait until the user can see the screen
+    std::string key = DecodeKey(rc == KEY_CODE_YES, static_cast<unsigned>(wc));
+    if (!key.empty()) return key;
+    if (!wait) return {};
+  }
+}
+
+void TerminalDevice::Play(const std::string&, const std::vector<Note>& notes) { sound_->Play(notes); }
+
+int TerminalDevice::Run(const std::string& commandLine) {
+  def_prog_mode();
+  endwin();
+  std::fflush(stdout);
+  // Like system(): the command owns Ctrl-C while it runs.
+  struct sigaction ignore {}, oldInt{}, oldQuit{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  int status = -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGQUIT, SIG_DFL);
+    execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid > 0) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  int code = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // A program that could not be found: leave the shell's message on view for a moment.
+  if (code == 126 || code == 127 || pid < 0) std::this_thread::sleep_for(std::chrono::seconds(2));
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  shown_ = UINT64_MAX;
+  refresh();
+  return code;
+}

@@ -1,0 +1,34 @@
+// The real terminal on ncursesw: presents the screen model, reads keys, plays, runs commands.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "shell/device.h"
+#include "shell/sound_player.h"
+
+class TerminalDevice : public Device {
+ public:
+  TerminalDevice();
+  ~TerminalDevice() override;
+  TerminalDevice(const TerminalDevice&) = delete;
+  TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+  void Present(const Screen& screen) override;
+  std::string ReadKey(const Screen& screen, bool wait) override;
+  void Play(const std::string& music, const std::vector<Note>& notes) override;
+  int Run(const std::string& commandLine) override;
+
+  // Leaves full-screen mode for good (safe to call more than once).
+  static void Restore();
+
+ private:
+  enum class ColourMode { Mono, Eight, Sixteen };
+  int Attributes(const Cell& cell, short& pair) const;
+  bool TooSmall() const;
+
+  ColourMode mode_ = ColourMode::Mono;
+  uint64_t shown_ = UINT64_MAX;
+  int erring_ = 0;
+  std::unique_ptr<SoundPlayer> sound_;
+};

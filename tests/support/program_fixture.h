@@ -1,0 +1,47 @@
+// A Program on a fresh temporary directory with a scripted device, and helpers to drive it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "shell/console.h"
+#include "shell/cp437.h"
+#include "shell/program.h"
+#include "shell/scripted_device.h"
+#include "shell/screenkit.h"
+
+std::filesystem::path MakeTempDir();
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest();
+  ~ProgramTest() override;
+
+  // Queues keys: each text is one key, except that plain texts of several characters are typed
+  // one character at a time (UTF-8, converted to code page 437).
+  void Keys(std::initializer_list<std::string> keys);
+  void Type(const std::string& utf8);
+  // Runs a screen until it returns or the script runs dry; true when it returned by itself.
+  bool Run(const std::function<void(Program&)>& screen);
+
+  // The screen as UTF-8, for readable expectations.
+  std::string TextAt(int row, int column, int length) const;
+  std::string RowAt(int row) const;
+  const Cell& CellAt(int row, int column) const { return console.screen().At(row, column); }
+  // True when the cell shows the colours of the role in the current table.
+  bool HasRole(int row, int column, int role) const;
+
+  std::string ReadFile(const std::string& name) const;
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  bool Exists(const std::string& name) const;
+
+  std::filesystem::path dir;
+  ScriptedDevice device;
+  Console console{device};
+  Program p{console, {}};
+};
