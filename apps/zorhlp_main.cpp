@@ -20,8 +20,10 @@ int main() {
   if (!fs::exists(file, ec)) {
     fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "mzorvel.txt";
     fs::path installed = fs::path(ZORVEL_INSTALL_DIR) / "mzorvel.txt";
-    if (fs::exists(beside, ec)) file = beside;
-    else if (fs::exists(installed, ec)) file = installed;
+    if (fs::exists(beside, ec))
+      file = beside;
+    else if (fs::exists(installed, ec))
+      file = installed;
   }
   if (!fs::exists(file, ec)) {
     // Without its text the viewer leaves the screen as it is, says so and ends with status 1.

@@ -15,11 +15,14 @@ struct BreederRecord {
 #pragma pack(pop)
 
 static_assert(sizeof(BreederRecord) == 128);
-static_assert(offsetof(BreederRecord, surnames) == 10 && offsetof(BreederRecord, breederNumber) == 30 &&
+static_assert(offsetof(BreederRecord, surnames) == 10 &&
+              offsetof(BreederRecord, breederNumber) == 30 &&
               offsetof(BreederRecord, password) == 34 && offsetof(BreederRecord, reserved) == 44 &&
               offsetof(BreederRecord, workingYear) == 124);
 
 constexpr size_t kBreederRecordSize = sizeof(BreederRecord);
 
 // A password whose first character is a blank (or never written) means none.
-inline bool HasPassword(const BreederRecord& b) { return b.password[0] != ' ' && b.password[0] != '\0'; }
+inline bool HasPassword(const BreederRecord& b) {
+  return b.password[0] != ' ' && b.password[0] != '\0';
+}

@@ -2,7 +2,9 @@
 
 #include "data/text_field.h"
 
-bool IsClutchEmpty(const LayingEntry& clutch) { return clutch.date[0] == ' ' || clutch.date[0] == '\0'; }
+bool IsClutchEmpty(const LayingEntry& clutch) {
+  return clutch.date[0] == ' ' || clutch.date[0] == '\0';
+}
 
 void ClearPair(PairRecord& pair) {
   for (ParentEntry* p : {&pair.male, &pair.female}) {

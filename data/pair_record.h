@@ -45,7 +45,8 @@ static_assert(offsetof(PairRecord, male) == 2 && offsetof(PairRecord, female) ==
               offsetof(PairRecord, clutches) == 180 && offsetof(PairRecord, remarks) == 642);
 static_assert(offsetof(PairRecord, male.ring) == 42 && offsetof(PairRecord, male.year) == 52 &&
               offsetof(PairRecord, male.origin) == 56 && offsetof(PairRecord, female.ring) == 131 &&
-              offsetof(PairRecord, female.year) == 141 && offsetof(PairRecord, female.origin) == 145);
+              offsetof(PairRecord, female.year) == 141 &&
+              offsetof(PairRecord, female.origin) == 145);
 static_assert(offsetof(PairRecord, clutches[6].date) == 576 &&
               offsetof(PairRecord, clutches[6].rings) == 592);
 

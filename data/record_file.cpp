@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -25,12 +27,17 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 std::string Reason(int err) {
   switch (err) {
     case ENOSPC:
-    case EDQUOT: return Tx("el disco está lleno");
+    case EDQUOT:
+      return Tx("el disco está lleno");
     case EACCES:
-    case EPERM: return Tx("no hay permiso");
-    case EROFS: return Tx("el disco es de sólo lectura");
-    case EISDIR: return Tx("es un directorio");
-    default: return Tx("error del sistema");
+    case EPERM:
+      return Tx("no hay permiso");
+    case EROFS:
+      return Tx("el disco es de sólo lectura");
+    case EISDIR:
+      return Tx("es un directorio");
+    default:
+      return Tx("error del sistema");
   }
 }
 
@@ -69,7 +76,8 @@ bool ReadFully(int fd, char* p, size_t size, off_t offset) {
 }  // namespace
 
 std::optional<fs::path> DataFilePath(const fs::path& dir, std::string_view name) {
-  if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
     return std::nullopt;
   fs::path exact = dir / std::string(name);
   std::error_code ec;
@@ -100,8 +108,10 @@ RecordFile::RecordFile(const fs::path& dir, std::string_view name, size_t record
   if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     int err = errno;
     fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);  // still readable, perhaps
-    if (fd_ < 0) errno = err;
-    else error_ = Reason(err);
+    if (fd_ < 0)
+      errno = err;
+    else
+      error_ = Reason(err);
   }
   if (fd_ < 0) {
     Fail("abrir");
@@ -116,7 +126,9 @@ RecordFile::RecordFile(const fs::path& dir, std::string_view name, size_t record
   }
 }
 
-RecordFile::~RecordFile() { Close(); }
+RecordFile::~RecordFile() {
+  Close();
+}
 
 void RecordFile::Close() {
   if (fd_ >= 0) ::close(fd_);
@@ -135,9 +147,13 @@ long RecordFile::SizeInBytes() const {
   return static_cast<long>(st.st_size);
 }
 
-long RecordFile::Count() const { return SizeInBytes() / static_cast<long>(length_); }
+long RecordFile::Count() const {
+  return SizeInBytes() / static_cast<long>(length_);
+}
 
-bool RecordFile::Read(long n, void* record) { return ReadBlock(n, 1, record); }
+bool RecordFile::Read(long n, void* record) {
+  return ReadBlock(n, 1, record);
+}
 
 bool RecordFile::ReadBlock(long first, long count, void* out) {
   if (fd_ < 0) return false;
@@ -145,7 +161,8 @@ bool RecordFile::ReadBlock(long first, long count, void* out) {
     errno = EINVAL;
     return Fail("leer");
   }
-  if (!ReadFully(fd_, static_cast<char*>(out), length_ * count, static_cast<off_t>(length_ * (first - 1))))
+  if (!ReadFully(fd_, static_cast<char*>(out), length_ * count,
+                 static_cast<off_t>(length_ * (first - 1))))
     return Fail("leer");
   return true;
 }
@@ -166,7 +183,8 @@ bool RecordFile::Write(long n, const void* record) {
     errno = EINVAL;
     return Fail("escribir");
   }
-  if (!WriteFully(fd_, static_cast<const char*>(record), length_, static_cast<off_t>(length_ * (n - 1))))
+  if (!WriteFully(fd_, static_cast<const char*>(record), length_,
+                  static_cast<off_t>(length_ * (n - 1))))
     return Fail("escribir");
   return true;
 }
@@ -186,10 +204,12 @@ bool ReplaceDataFile(const fs::path& dir, std::string_view name, const void* byt
     error = Tx("Nombre de archivo no válido.");
     return false;
   }
-  fs::path temp = dir / (".zorvel-" + std::to_string(::getpid()) + "-" + path->filename().string() + ".tmp");
+  fs::path temp =
+      dir / (".zorvel-" + std::to_string(::getpid()) + "-" + path->filename().string() + ".tmp");
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   auto fail = [&](const char* what) {
-    error = Tx("No se puede ") + what + " " + path->filename().string() + ": " + Reason(errno) + ".";
+    error =
+        Tx("No se puede ") + what + " " + path->filename().string() + ": " + Reason(errno) + ".";
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
     return false;

@@ -1,4 +1,5 @@
-// Fixed-length records in a file of the data directory: the one way data files are read and written.
+// Fixed-length records in a file of the data directory: the one way data files are read and
+// written.
 #pragma once
 
 #include <bit>
@@ -13,7 +14,8 @@ static_assert(std::endian::native == std::endian::little, "records are stored li
 // The path of a data file in dir. Refuses (nullopt) a name that could leave the directory or
 // name something else: empty, ".", "..", or holding "/", "\" or a NUL. A file that exists only
 // under another case (copied from a FAT disk) is used when it is the one such name.
-std::optional<std::filesystem::path> DataFilePath(const std::filesystem::path& dir, std::string_view name);
+std::optional<std::filesystem::path> DataFilePath(const std::filesystem::path& dir,
+                                                  std::string_view name);
 
 class RecordFile {
  public:

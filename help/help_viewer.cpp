@@ -74,7 +74,8 @@ int RunHelpViewer(Console& c, const std::filesystem::path& helpFile) {
   int first = 0, cur = 0;
   print_text(c, linea, 0);
   const std::string status =
-      Tx(" Tiene " + std::to_string(n) + " líneas. [Esc] para volver a zorvel. Ini,Fin,RePa,AvPa,arriba,abajo");
+      Tx(" Tiene " + std::to_string(n) +
+         " líneas. [Esc] para volver a zorvel. Ini,Fin,RePa,AvPa,arriba,abajo");
   while (true) {
     c.SetColours(0, 1);
     c.MoveCursor(25, 1);
@@ -124,7 +125,8 @@ int RunHelpViewer(Console& c, const std::filesystem::path& helpFile) {
         print_text(c, linea, first);
         cur = first + 22;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   c.SetColours(7, 0);

@@ -10,16 +10,20 @@ namespace fs = std::filesystem;
 std::string ShellQuote(std::string_view text) {
   std::string out = "'";
   for (char c : text) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
   }
   return out + "'";
 }
 
 std::string CompanionCommand(const Program& p, std::string_view dosName) {
   std::vector<std::string> names;
-  if (dosName == "zorhlp.exe") names = {"zorhlp", "zorhlp.exe"};
-  else names = {std::string(dosName)};
+  if (dosName == "zorhlp.exe")
+    names = {"zorhlp", "zorhlp.exe"};
+  else
+    names = {std::string(dosName)};
   for (const fs::path& dir : {p.dir, p.programDir, p.installDir}) {
     if (dir.empty()) continue;
     for (const std::string& name : names) {

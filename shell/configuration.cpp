@@ -71,11 +71,17 @@ void ShowOptionsScreen(Program& p) {
     std::string key = WaitKey(p);
     switch (static_cast<unsigned char>(key.back())) {
       case ' ':
-        if (option == 1) p.WelcomeSound = p.WelcomeSound == 1 ? 0 : 1;
-        else p.MonitorType = p.MonitorType == 1 ? 2 : 1;
+        if (option == 1)
+          p.WelcomeSound = p.WelcomeSound == 1 ? 0 : 1;
+        else
+          p.MonitorType = p.MonitorType == 1 ? 2 : 1;
         break;
-      case 80: ++option; break;
-      case 72: --option; break;
+      case 80:
+        ++option;
+        break;
+      case 72:
+        --option;
+        break;
       case 13:
         BuildColourTable(p);
         SaveSettings(p, true);
@@ -85,7 +91,8 @@ void ShowOptionsScreen(Program& p) {
         p.WelcomeSound = soundOnEntry;
         BuildColourTable(p);
         return;
-      default: break;
+      default:
+        break;
     }
     if (option < 1) option = 2;
     if (option > 2) option = 1;

@@ -1,4 +1,5 @@
-// The two settings kept between runs in "zorvel.cfg", the first-run colour test, the options screen.
+// The two settings kept between runs in "zorvel.cfg", the first-run colour test, the options
+// screen.
 #pragma once
 
 #include "shell/program.h"

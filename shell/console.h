@@ -14,7 +14,9 @@ inline const std::string Enter = "\r";
 inline const std::string Esc = "\x1b";
 inline const std::string Backspace = "\b";
 inline const std::string Tab = "\t";
-inline std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+inline std::string Extended(int scan) {
+  return std::string(1, '\0') + static_cast<char>(scan);
+}
 inline const std::string Home = Extended(71);
 inline const std::string Up = Extended(72);
 inline const std::string PgUp = Extended(73);
@@ -25,7 +27,9 @@ inline const std::string Down = Extended(80);
 inline const std::string PgDn = Extended(81);
 inline const std::string Ins = Extended(82);
 inline const std::string Del = Extended(83);
-inline std::string F(int n) { return Extended(58 + n); }  // F1 = 59 ... F10 = 68
+inline std::string F(int n) {
+  return Extended(58 + n);
+}  // F1 = 59 ... F10 = 68
 }  // namespace keys
 
 class Console {

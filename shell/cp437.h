@@ -25,4 +25,6 @@ void AppendUtf8(std::string& out, char32_t ch);
 }  // namespace cp437
 
 // Source literals are UTF-8; screens and records are code page 437.
-inline std::string Tx(std::string_view utf8) { return cp437::FromUtf8(utf8); }
+inline std::string Tx(std::string_view utf8) {
+  return cp437::FromUtf8(utf8);
+}

@@ -8,26 +8,39 @@
 std::string DecodeKey(bool isKeyCode, unsigned int code) {
   if (isKeyCode) {
     switch (static_cast<int>(code)) {
-      case KEY_UP: return keys::Up;
-      case KEY_DOWN: return keys::Down;
-      case KEY_LEFT: return keys::Left;
-      case KEY_RIGHT: return keys::Right;
+      case KEY_UP:
+        return keys::Up;
+      case KEY_DOWN:
+        return keys::Down;
+      case KEY_LEFT:
+        return keys::Left;
+      case KEY_RIGHT:
+        return keys::Right;
       case KEY_HOME:
       case KEY_FIND:
-      case KEY_A1: return keys::Home;
+      case KEY_A1:
+        return keys::Home;
       case KEY_END:
       case KEY_SELECT:
       case KEY_LL:
-      case KEY_C1: return keys::End;
+      case KEY_C1:
+        return keys::End;
       case KEY_PPAGE:
-      case KEY_A3: return keys::PgUp;
+      case KEY_A3:
+        return keys::PgUp;
       case KEY_NPAGE:
-      case KEY_C3: return keys::PgDn;
-      case KEY_IC: return keys::Ins;
-      case KEY_DC: return keys::Del;
-      case KEY_ENTER: return keys::Enter;
-      case KEY_BACKSPACE: return keys::Backspace;
-      default: break;
+      case KEY_C3:
+        return keys::PgDn;
+      case KEY_IC:
+        return keys::Ins;
+      case KEY_DC:
+        return keys::Del;
+      case KEY_ENTER:
+        return keys::Enter;
+      case KEY_BACKSPACE:
+        return keys::Backspace;
+      default:
+        break;
     }
     for (int n = 1; n <= 10; ++n) {
       if (static_cast<int>(code) == KEY_F(n)) return keys::F(n);

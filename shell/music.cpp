@@ -16,7 +16,9 @@ int ReadNumber(std::string_view s, size_t& i) {
   return n;
 }
 
-double Duration(const MusicState& st, int length) { return 240.0 / (st.tempo * length); }
+double Duration(const MusicState& st, int length) {
+  return 240.0 / (st.tempo * length);
+}
 
 void AddNote(std::vector<Note>& out, const MusicState& st, double freq, double seconds) {
   double part = st.articulation == 1 ? 1.0 : st.articulation == 2 ? 0.75 : 0.875;
@@ -34,8 +36,10 @@ std::vector<Note> ParseMusic(std::string_view s, MusicState& st) {
     char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i++])));
     if (c >= 'a' && c <= 'g') {
       int semi = kSemitone[c - 'a'];
-      if (i < s.size() && (s[i] == '#' || s[i] == '+')) ++semi, ++i;
-      else if (i < s.size() && s[i] == '-') --semi, ++i;
+      if (i < s.size() && (s[i] == '#' || s[i] == '+'))
+        ++semi, ++i;
+      else if (i < s.size() && s[i] == '-')
+        --semi, ++i;
       int len = ReadNumber(s, i);
       if (len < 1 || len > 64) len = st.length;
       double seconds = Duration(st, len);
@@ -65,11 +69,16 @@ std::vector<Note> ParseMusic(std::string_view s, MusicState& st) {
       if (st.octave > 0) --st.octave;
     } else if (c == 'm' && i < s.size()) {
       char m = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i++])));
-      if (m == 'b') st.background = true;
-      else if (m == 'f') st.background = false;
-      else if (m == 'n') st.articulation = 0;
-      else if (m == 'l') st.articulation = 1;
-      else if (m == 's') st.articulation = 2;
+      if (m == 'b')
+        st.background = true;
+      else if (m == 'f')
+        st.background = false;
+      else if (m == 'n')
+        st.articulation = 0;
+      else if (m == 'l')
+        st.articulation = 1;
+      else if (m == 's')
+        st.articulation = 2;
     }
     // anything else (blanks, unknown letters) is skipped
   }

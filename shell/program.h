@@ -14,7 +14,7 @@ struct Program {
   Program(Console& c, std::filesystem::path d) : console(c), dir(std::move(d)) {}
 
   Console& console;
-  std::filesystem::path dir;         // the current directory of this run: every data file lives here
+  std::filesystem::path dir;  // the current directory of this run: every data file lives here
   std::filesystem::path programDir;  // where the running zorvel lies
   std::filesystem::path installDir;  // where the companion programs were installed
   BreederRecord CurrentBreeder{};    // all zero bytes at start

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-Screen::Screen() { Clear(); }
+Screen::Screen() {
+  Clear();
+}
 
 void Screen::SetColours(int fg, int bg) {
   fg_ = fg & 15;
@@ -10,7 +12,8 @@ void Screen::SetColours(int fg, int bg) {
 }
 
 void Screen::Clear() {
-  for (auto& row : cells_) row.fill(Cell{' ', static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)});
+  for (auto& row : cells_)
+    row.fill(Cell{' ', static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)});
   row_ = 1;
   column_ = 1;
   pendingWrap_ = false;
@@ -60,8 +63,11 @@ const Cell& Screen::At(int row, int column) const {
 
 std::string Screen::Text(int row, int column, int length) const {
   std::string out;
-  for (int c = column; c < column + length && c <= kColumns; ++c) out += static_cast<char>(At(row, c).ch);
+  for (int c = column; c < column + length && c <= kColumns; ++c)
+    out += static_cast<char>(At(row, c).ch);
   return out;
 }
 
-std::string Screen::RowText(int row) const { return Text(row, 1, kColumns); }
+std::string Screen::RowText(int row) const {
+  return Text(row, 1, kColumns);
+}

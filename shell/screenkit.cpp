@@ -5,16 +5,18 @@
 #include "shell/cp437.h"
 
 ColourTable MakeColourTable(int16_t monitorType) {
-  static constexpr ColourEntry kColour[9] = {{15, 1}, {0, 11}, {14, 1}, {0, 3},  {11, 0},
+  static constexpr ColourEntry kColour[9] = {{15, 1}, {0, 11}, {14, 1}, {0, 3}, {11, 0},
                                              {14, 1}, {10, 1}, {0, 12}, {0, 10}};
-  static constexpr ColourEntry kMono[9] = {{7, 0},  {0, 7},  {7, 0},  {0, 15}, {15, 0},
-                                           {15, 0}, {7, 0},  {0, 15}, {0, 15}};
+  static constexpr ColourEntry kMono[9] = {{7, 0},  {0, 7}, {7, 0},  {0, 15}, {15, 0},
+                                           {15, 0}, {7, 0}, {0, 15}, {0, 15}};
   ColourTable t;
   for (int i = 0; i < 9; ++i) t.entries[i] = monitorType == 2 ? kColour[i] : kMono[i];
   return t;
 }
 
-void BuildColourTable(Program& p) { p.ColourTable = MakeColourTable(p.MonitorType); }
+void BuildColourTable(Program& p) {
+  p.ColourTable = MakeColourTable(p.MonitorType);
+}
 
 void SetColourRole(Program& p, int role) {
   const ColourEntry& e = p.ColourTable.entries[role >= 1 && role <= 8 ? role : 0];
@@ -108,8 +110,12 @@ void PlayTune(Program& p, const char* ending) {
 }
 }  // namespace
 
-void PlayWelcomeTune(Program& p) { PlayTune(p, "t255l64bp64ap64gp64ap64b"); }
-void PlayFarewellTune(Program& p) { PlayTune(p, "t255l64o6cp64ep64gp64cp64"); }
+void PlayWelcomeTune(Program& p) {
+  PlayTune(p, "t255l64bp64ap64gp64ap64b");
+}
+void PlayFarewellTune(Program& p) {
+  PlayTune(p, "t255l64o6cp64ep64gp64cp64");
+}
 
 void PrintAt(Program& p, int row, int column, std::string_view utf8) {
   p.console.MoveCursor(row, column);

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -25,7 +25,8 @@ namespace {
 // Only the signal handlers need to know whether full-screen mode is on.
 volatile std::sig_atomic_t screenActive = 0;
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                            SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 
 void OnSignal(int sig) {
   TerminalDevice::Restore();
@@ -71,14 +72,16 @@ TerminalDevice::TerminalDevice() {
       for (int fg = 0; fg < 16; ++fg)
         for (int bg = 0; bg < 8; ++bg)
           init_pair(static_cast<short>(1 + fg * 8 + bg),
-                    static_cast<short>(kCursesColour[fg & 7] + (fg >= 8 ? 8 : 0)), kCursesColour[bg]);
+                    static_cast<short>(kCursesColour[fg & 7] + (fg >= 8 ? 8 : 0)),
+                    kCursesColour[bg]);
     } else if (COLOR_PAIRS >= 64) {
       // Eight colours: bright foregrounds through bold; pair 0 is black on black.
       mode_ = ColourMode::Eight;
       assume_default_colors(COLOR_BLACK, COLOR_BLACK);
       for (int fg = 0; fg < 8; ++fg)
         for (int bg = 0; bg < 8; ++bg)
-          if (fg * 8 + bg > 0) init_pair(static_cast<short>(fg * 8 + bg), kCursesColour[fg], kCursesColour[bg]);
+          if (fg * 8 + bg > 0)
+            init_pair(static_cast<short>(fg * 8 + bg), kCursesColour[fg], kCursesColour[bg]);
     }
   }
   sound_ = std::make_unique<SoundPlayer>();
@@ -106,7 +109,9 @@ int TerminalDevice::Attributes(const Cell& cell, short& pair) const {
   return attr;
 }
 
-bool TerminalDevice::TooSmall() const { return LINES < kRows || COLS < kColumns; }
+bool TerminalDevice::TooSmall() const {
+  return LINES < kRows || COLS < kColumns;
+}
 
 void TerminalDevice::Present(const Screen& screen) {
   if (TooSmall()) {
@@ -167,14 +172,17 @@ std::string TerminalDevice::ReadKey(const Screen& screen, bool wait) {
   }
 }
 
-void TerminalDevice::Play(const std::string&, const std::vector<Note>& notes) { sound_->Play(notes); }
+void TerminalDevice::Play(const std::string&, const std::vector<Note>& notes) {
+  sound_->Play(notes);
+}
 
 int TerminalDevice::Run(const std::string& commandLine) {
   def_prog_mode();
   endwin();
   std::fflush(stdout);
   // Like system(): the command owns Ctrl-C while it runs.
-  struct sigaction ignore {}, oldInt{}, oldQuit{};
+  struct sigaction ignore {
+  }, oldInt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &oldInt);

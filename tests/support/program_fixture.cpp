@@ -53,7 +53,9 @@ std::string ProgramTest::TextAt(int row, int column, int length) const {
   return cp437::ToUtf8(console.screen().Text(row, column, length));
 }
 
-std::string ProgramTest::RowAt(int row) const { return TextAt(row, 1, kColumns); }
+std::string ProgramTest::RowAt(int row) const {
+  return TextAt(row, 1, kColumns);
+}
 
 bool ProgramTest::HasRole(int row, int column, int role) const {
   const Cell& c = CellAt(row, column);
@@ -70,4 +72,6 @@ void ProgramTest::WriteFile(const std::string& name, const std::string& bytes) c
   std::ofstream(dir / name, std::ios::binary) << bytes;
 }
 
-bool ProgramTest::Exists(const std::string& name) const { return fs::exists(dir / name); }
+bool ProgramTest::Exists(const std::string& name) const {
+  return fs::exists(dir / name);
+}

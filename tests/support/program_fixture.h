@@ -12,8 +12,8 @@
 #include "shell/console.h"
 #include "shell/cp437.h"
 #include "shell/program.h"
-#include "shell/scripted_device.h"
 #include "shell/screenkit.h"
+#include "shell/scripted_device.h"
 
 std::filesystem::path MakeTempDir();
 

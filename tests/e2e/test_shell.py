@@ -1,0 +1,144 @@
+"""The shell in a real terminal: colour test, about screen, menus, options, help, exit."""
+import os
+import signal
+import subprocess
+import time
+import unittest
+
+from tmux_driver import Pane, parse_bin, start_configured
+
+BIN = None
+
+
+# ANSI colour numbers as tmux reports them
+BLACK, RED, BLUE, CYAN, WHITE, BRIGHT_YELLOW, BRIGHT_WHITE = 0, 1, 4, 6, 7, 11, 15
+
+
+class Shell(unittest.TestCase):
+    def setUp(self):
+        self.panes = []
+
+    def tearDown(self):
+        for p in self.panes:
+            p.close()
+
+    def pane(self, pane):
+        self.panes.append(pane)
+        return pane
+
+    def test_first_run_colour_test_writes_the_configuration(self):
+        p = self.pane(Pane(BIN))
+        p.wait_for("Si ve este texto de color AMARILLO con un fondo ROJO pulse [ENTER]")
+        self.assertEqual(p.row(10)[2:12], "Si ve este")
+        self.assertEqual(p.colour_at(10, 3)[:2], (BRIGHT_YELLOW, RED))
+        self.assertEqual(p.colour_at(1, 1)[1], RED)
+        self.assertEqual(p.colour_at(12, 20)[:2], (BRIGHT_WHITE, BLACK))
+        p.keys("Enter")
+        p.wait_for("Gestión Integrada para Criadores de Canarios")
+        with open(os.path.join(p.dir, "zorvel.cfg"), "rb") as f:
+            self.assertEqual(f.read(), b"\x02\x00")
+        self.assertEqual(p.row(1)[:16], "╔═ ZORVEL v1.2 ═")
+        self.assertEqual(p.row(11)[3:35], "Versión 1.2, 01 de Mayo de 1.999")
+
+    def test_menus_highlight_and_wrap(self):
+        p = self.pane(start_configured(BIN))
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x")
+        p.wait_for("Menu Principal:")
+        self.assertEqual(p.colour_at(8, 7)[:2], (BLACK, CYAN))
+        self.assertEqual(p.colour_at(8, 29)[:2], (BLACK, CYAN))
+        self.assertEqual(p.colour_at(8, 30)[:2], (BRIGHT_WHITE, BLUE))
+        p.keys("Up")
+        time.sleep(0.2)
+        self.assertEqual(p.colour_at(13, 7)[:2], (BLACK, CYAN))
+        self.assertEqual(p.colour_at(8, 7)[:2], (BRIGHT_YELLOW, BLUE))
+        p.keys("Down", "Down", "P", "H", "H")  # 6 wraps to 1, then 2, 3, 2, 1
+        time.sleep(0.2)
+        self.assertEqual(p.colour_at(8, 7)[:2], (BLACK, CYAN))
+        self.assertEqual(p.colour_at(13, 7)[:2], (BRIGHT_YELLOW, BLUE))
+        p.keys("2", "Enter")
+        p.wait_for("Gestión de Archivos")
+        self.assertEqual(p.colour_at(9, 7)[:2], (BLACK, CYAN))
+        p.keys("6", "Enter")
+        p.wait_for("Menu Principal:")
+        self.assertEqual(p.colour_at(9, 7)[:2], (BLACK, CYAN))
+
+    def test_options_screen_saves_both_settings(self):
+        p = self.pane(start_configured(BIN, monitor=2, sound=1))
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x", "2", "Enter")
+        p.wait_for("Gestión de Archivos")
+        p.keys("4", "Enter")
+        p.wait_for("Cambiar las opciones por defecto del programa:")
+        self.assertIn("(*) Ejecutar sonido de Bienvenida.", p.row(12))
+        p.keys("Space", "Down", "Space", "Enter")
+        p.wait_for("Gestión de Archivos")
+        with open(os.path.join(p.dir, "zorvel.cfg"), "rb") as f:
+            self.assertEqual(f.read(), b"\x01\x00\x00\x00")
+        self.assertEqual(p.colour_at(10, 7)[:2], (WHITE, BLACK))  # monochrome from now on
+
+    def test_help_viewer_and_back(self):
+        p = self.pane(start_configured(BIN))
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x", "5", "Enter")
+        p.wait_for("Lector de Ayuda para Zorvel")
+        self.assertIn("[Esc] para volver a zorvel", p.row(25))
+        p.keys("End")
+        p.keys("Escape")
+        p.wait_for("Menu Principal:")
+        self.assertEqual(p.colour_at(12, 7)[:2], (BLACK, CYAN))
+
+    def test_exit_question_ends_with_status_zero(self):
+        p = self.pane(start_configured(BIN))
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x", "6", "Enter")
+        p.wait_for("Pulsa [ENTER] para salir")
+        p.keys("n")
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x", "Up", "Enter")
+        p.wait_for("Pulsa [ENTER] para salir")
+        p.keys("Enter")
+        self.assertEqual(p.exit_status(), 0)
+        self.assertIn(" echo ", " " + p.stty().replace("\n", " ") + " ")
+
+    def test_terminal_is_restored_after_a_signal(self):
+        for how in ("SIGTERM", "SIGHUP", "C-c"):
+            p = self.pane(start_configured(BIN))
+            p.wait_for("Pulsa una tecla para continuar")
+            if how == "C-c":
+                p.keys("C-c")
+            else:
+                child = subprocess.run(["pgrep", "-P", str(p.pid())], capture_output=True, text=True)
+                os.kill(int(child.stdout.split()[0]), getattr(signal, how))
+            self.assertNotEqual(p.exit_status(), 0, how)
+            settings = " " + p.stty().replace("\n", " ") + " "
+            self.assertIn(" echo ", settings, how)
+            self.assertIn(" icanon ", settings, how)
+
+    def test_eight_colour_terminal_uses_bold_for_bright(self):
+        p = self.pane(start_configured(BIN, term="xterm"))
+        p.wait_for("Pulsa una tecla para continuar")
+        # white on blue: bold grey where the terminal has only eight colours
+        self.assertEqual(p.colour_at(1, 1), (WHITE, BLUE, True))
+        self.assertEqual(p.colour_at(1, 3)[:2], (2, BLUE))  # light green title, bold green
+
+    def test_small_terminal_shows_a_notice_until_resized(self):
+        p = self.pane(start_configured(BIN))
+        p.wait_for("Pulsa una tecla para continuar")
+        p.tmux("resize-window", "-x", "60", "-y", "20")
+        p.wait_for("ZORVEL necesita 80 x 25")
+        p.tmux("resize-window", "-x", "80", "-y", "25")
+        p.wait_for("Pulsa una tecla para continuar")
+
+    def test_arguments(self):
+        exe = os.path.join(BIN, "zorvel")
+        self.assertEqual(subprocess.run([exe, "--version"], capture_output=True).returncode, 0)
+        self.assertEqual(subprocess.run([exe, "--help"], capture_output=True).returncode, 0)
+        bad = subprocess.run([exe, "--frobnicate"], capture_output=True, text=True)
+        self.assertEqual(bad.returncode, 2)
+        self.assertEqual(len(bad.stderr.strip().split("\n")), 1)
+
+
+if __name__ == "__main__":
+    BIN = parse_bin()
+    unittest.main()

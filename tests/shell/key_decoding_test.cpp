@@ -1,0 +1,46 @@
+#include "shell/key_decoding.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include "shell/console.h"
+
+TEST(KeyDecoding, TerminalKeysBecomeKeyTexts) {
+  struct Case {
+    bool keyCode;
+    unsigned code;
+    std::string key;
+  } cases[] = {
+      {true, KEY_UP, keys::Up},
+      {true, KEY_DOWN, keys::Down},
+      {true, KEY_LEFT, keys::Left},
+      {true, KEY_RIGHT, keys::Right},
+      {true, KEY_HOME, keys::Home},
+      {true, KEY_END, keys::End},
+      {true, KEY_PPAGE, keys::PgUp},
+      {true, KEY_NPAGE, keys::PgDn},
+      {true, KEY_IC, keys::Ins},
+      {true, KEY_DC, keys::Del},
+      {true, KEY_F(1), keys::F(1)},
+      {true, KEY_F(10), keys::F(10)},
+      {true, KEY_ENTER, keys::Enter},
+      {true, KEY_BACKSPACE, "\b"},
+      {false, '\r', "\r"},
+      {false, '\n', "\r"},
+      {false, 127, "\b"},
+      {false, 27, "\x1b"},
+      {false, 'a', "a"},
+      {false, U'ñ', "\xA4"},
+      {false, U'Ñ', "\xA5"},
+      {false, U'¿', "\xA8"},
+      {false, U'¡', "\xAD"},
+      {false, U'º', "\xA7"},
+      {false, U'ª', "\xA6"},
+      {false, U'€', ""},
+      {false, 0, ""},
+      {true, KEY_F(12), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeKey(c.keyCode, c.code), c.key) << c.code;
+  EXPECT_EQ(keys::F(1), std::string("\0;", 2));  // scan code 59
+  EXPECT_EQ(keys::Up, std::string("\0H", 2));
+}
