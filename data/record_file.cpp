@@ -193,6 +193,7 @@ bool DeleteDataFile(const fs::path& dir, std::string_view name) {
   auto path = DataFilePath(dir, name);
   if (!path) return true;  // such a name never named a file here
   std::error_code ec;
+  if (fs::is_directory(*path, ec)) return false;  // only ever a data file
   fs::remove(*path, ec);
   return !ec;
 }

@@ -1,0 +1,62 @@
+// "GTIPOS.DAT": every bird known from the pair cards, in ascending key order.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "data/bird_record.h"
+#include "data/pair_record.h"
+#include "shell/program.h"
+
+constexpr const char* kBirdBaseFile = "GTIPOS.DAT";
+
+// Rule 1, an adult from its ring and year: empty when the ring gives no key.
+std::string AdultBirdKey(const char (&ring)[10], const char (&year)[4]);
+// Rule 2, a young bird: breeder number (trimmed), ring token without a leading "*", season.
+std::string YoungBirdKey(std::string_view breederNumber, std::string_view token, long season);
+// Rule 3, the search screens: number upper-cased, ring and year, each without trailing blanks.
+std::string SearchBirdKey(std::string_view number, std::string_view ring, std::string_view year);
+
+// A stored key read back for display.
+struct BirdKeyParts {
+  std::string breederNumber;  // first 4 characters
+  std::string year;           // last 4 characters of the trimmed key
+  std::string remainder;      // from the 5th character on
+  std::string ring;           // the remainder without the year; empty when it is 4 or shorter
+};
+BirdKeyParts SplitBirdKey(const char (&birdKey)[15]);
+
+BirdRecord MakeBirdRecord(std::string_view key, std::string_view variety, std::string_view father,
+                          std::string_view mother);
+
+// The first record in file order whose key equals key (trailing blanks removed on both sides).
+// Reads the base in large blocks.
+std::optional<BirdRecord> LookUpBird(const std::filesystem::path& dir, std::string_view key);
+
+// Stores into the base on disk, one record at a time, moving later records up to make room.
+// False when the base could not be read or written.
+bool StoreAdultBird(Program& p, BirdRecord& record);
+bool StoreYoungBird(Program& p, BirdRecord& record);
+
+// The same store rules on a base held in memory, for building a whole base at once.
+class BirdBaseInMemory {
+ public:
+  void StoreAdult(const BirdRecord& record);
+  void StoreYoung(const BirdRecord& record);
+  // The records in ascending key order, as the file holds them.
+  std::vector<BirdRecord> SortedRecords() const;
+  size_t Size() const { return records_.size(); }
+
+ private:
+  void Store(const BirdRecord& record, bool adult);
+  std::vector<BirdRecord> records_;
+  std::unordered_map<std::string, size_t> index_;  // 15-byte key -> place in records_
+};
+
+// The next character of "-\|/" at row 12 column 35, and at a given place with its own cycle.
+void AdvanceSpinner(Program& p);
+void AdvanceSpinnerAt(Program& p, int row, int column);

@@ -1,0 +1,27 @@
+// "CRIADOR.DAT": the five operations on the breeder file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "data/breeder_record.h"
+#include "shell/program.h"
+
+constexpr const char* kBreederFile = "CRIADOR.DAT";
+
+// Trimmed comparison, case included. On found, CurrentBreeder holds the record; otherwise it
+// holds the file's last record (unchanged when the file is empty). Returns 1 found, 0 not.
+int FindBreeder(Program& p, std::string_view number);
+// Field comparison of the 4-character numbers; record left as it was when none matches.
+void LoadBreeder(const std::filesystem::path& dir, BreederRecord& record);
+// Rewrites the first record with the same number, or appends. False, with error, on failure.
+bool SaveBreeder(const std::filesystem::path& dir, const BreederRecord& record, std::string& error);
+bool AppendBreeder(const std::filesystem::path& dir, const BreederRecord& record,
+                   std::string& error);
+// Replaces only the stored working year of the first record with the same number.
+bool SaveWorkingYear(const std::filesystem::path& dir, const BreederRecord& record,
+                     std::string& error);
+
+// Every whole record of the file, in order; false when it could not be read.
+bool ReadAllBreeders(const std::filesystem::path& dir, std::vector<BreederRecord>& out,
+                     std::string& error);

@@ -1,0 +1,36 @@
+// Rebuilding the bird base from every breeder's pair cards of a range of seasons.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "data/bird_record.h"
+#include "data/breeder_record.h"
+
+// Where the birds of the cards go, in the order the cards are read.
+class BirdSink {
+ public:
+  virtual ~BirdSink() = default;
+  virtual bool Adult(BirdRecord& record) = 0;
+  virtual bool Young(BirdRecord& record) = 0;
+};
+
+// What the regeneration screen shows while the cards are read.
+class RegenerationProgress {
+ public:
+  virtual ~RegenerationProgress() = default;
+  virtual void Breeder(const BreederRecord&) {}
+  virtual void Year(long) {}
+  virtual void Tick() {}  // a pair read, or an adult stored
+};
+
+// Reads the cards: breeders last to first, seasons first to last, pairs last to first, and in
+// each card the male, the female and the young of clutches 1 to 7. Deletes the season files of
+// the range that hold no byte at all. False, with the reason, when a file cannot be read.
+bool CollectBirds(const std::filesystem::path& dir, long firstYear, long lastYear, BirdSink& sink,
+                  RegenerationProgress& progress, std::string& error);
+
+// Builds the whole base in memory and puts it in place of "GTIPOS.DAT" at once; the old base
+// stays untouched when anything fails.
+bool RebuildBirdBase(const std::filesystem::path& dir, long firstYear, long lastYear,
+                     RegenerationProgress& progress, std::string& error);

@@ -1,0 +1,125 @@
+#include "data/bird_base.h"
+
+#include "tests/support/program_fixture.h"
+#include "tests/support/records.h"
+
+TEST(BirdKeys, AdultRule) {
+  struct Case {
+    const char* ring;
+    const char* year;
+    const char* key;
+  } cases[] = {
+      {"1234-045", "1998", "12340451998"},
+      {"1234-56789", "1998", "1234-567891998"},  // 10 characters: whole
+      {"123-456789", "98", "123-45678998"},
+      {"12-4567-89", "1998", "12-4567-891998"},
+      {"12-456789", "1998", "124567891998"},  // 9 characters lose the first "-"
+      {"12345", "1998", ""},                  // no "-": no key
+      {"12345-", "1998", ""},                 // only as the last character
+      {"1-2-3", " 99 ", "12-399"},
+      {"", "1998", ""},
+  };
+  for (const Case& c : cases) {
+    char ring[10], year[4];
+    Store(ring, c.ring);
+    Store(year, c.year);
+    EXPECT_EQ(AdultBirdKey(ring, year), c.key) << c.ring;
+  }
+}
+
+TEST(BirdKeys, YoungAndSearchRulesAndTheDisplaySplit) {
+  EXPECT_EQ(YoungBirdKey("1234", "045", 1998), "12340451998");
+  EXPECT_EQ(YoungBirdKey("1234", "*045", 1998), "12340451998");
+  EXPECT_EQ(SearchBirdKey("ab  ", "045 ", "1998"), "AB0451998");
+  char key[15];
+  Store(key, "12340451998");
+  BirdKeyParts parts = SplitBirdKey(key);
+  EXPECT_EQ(parts.breederNumber, "1234");
+  EXPECT_EQ(parts.year, "1998");
+  EXPECT_EQ(parts.ring, "045");
+  Store(key, "12341998");
+  EXPECT_EQ(SplitBirdKey(key).ring, "");
+  EXPECT_EQ(SplitBirdKey(key).remainder, "1998");
+}
+
+class BirdBase : public ProgramTest {
+ protected:
+  std::vector<std::string> Keys() {
+    std::string file = ReadFile(kBirdBaseFile);
+    std::vector<std::string> keys;
+    for (size_t i = 0; i + 85 <= file.size(); i += 85)
+      keys.push_back(TrimRight(file.substr(i, 15)));
+    return keys;
+  }
+};
+
+TEST_F(BirdBase, StoresKeepKeyOrderBytewise) {
+  for (const char* k : {"5", "12340", "1234", "b", "B", "0"}) {
+    BirdRecord r = MakeBirdRecord(k, "", "", "");
+    ASSERT_TRUE(StoreAdultBird(p, r));
+  }
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"0", "1234", "12340", "5", "B", "b"}));
+  BirdRecord again = MakeBirdRecord("1234", "x", "", "");
+  ASSERT_TRUE(StoreYoungBird(p, again));
+  EXPECT_EQ(Keys().size(), 6u);
+  EXPECT_EQ(TextAt(12, 35, 1), "-");  // the spinner turned while records moved
+}
+
+TEST_F(BirdBase, MergeRulesOfTheTwoKinds) {
+  BirdRecord young = MakeBirdRecord("K1", "", "F1", "M1");
+  ASSERT_TRUE(StoreYoungBird(p, young));
+  BirdRecord adult = MakeBirdRecord("K1", "Verde", "", "");
+  ASSERT_TRUE(StoreAdultBird(p, adult));
+  auto r = LookUpBird(dir, "K1");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(Trimmed(r->variety), "Verde");
+  EXPECT_EQ(Trimmed(r->fatherKey), "F1");
+  EXPECT_EQ(Trimmed(r->motherKey), "M1");
+  BirdRecord adult2 = MakeBirdRecord("K2", "Isabela", "", "");
+  ASSERT_TRUE(StoreAdultBird(p, adult2));
+  BirdRecord young2 = MakeBirdRecord("K2", "", "F2", "M2");
+  ASSERT_TRUE(StoreYoungBird(p, young2));
+  r = LookUpBird(dir, "K2  ");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(Trimmed(r->variety), "Isabela");
+  EXPECT_EQ(Trimmed(r->fatherKey), "F2");
+  EXPECT_FALSE(LookUpBird(dir, "K3"));
+}
+
+TEST_F(BirdBase, InMemoryBaseFollowsTheSameRules) {
+  BirdBaseInMemory base;
+  base.StoreYoung(MakeBirdRecord("K1", "", "F1", "M1"));
+  base.StoreAdult(MakeBirdRecord("K1", "Verde", "", ""));
+  base.StoreAdult(MakeBirdRecord("A0", "Isabela", "", ""));
+  base.StoreYoung(MakeBirdRecord("A0", "", "F2", "M2"));
+  auto all = base.SortedRecords();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(Trimmed(all[0].birdKey), "A0");
+  EXPECT_EQ(Trimmed(all[0].variety), "Isabela");
+  EXPECT_EQ(Trimmed(all[0].fatherKey), "F2");
+  EXPECT_EQ(Trimmed(all[1].variety), "Verde");
+  EXPECT_EQ(Trimmed(all[1].motherKey), "M1");
+}
+
+TEST_F(BirdBase, LookUpTakesTheFirstMatchInFileOrderAcrossBlocks) {
+  std::string file;
+  for (int i = 0; i < 5000; ++i) file += Bytes(MakeBirdRecord("K" + std::to_string(i), "", "", ""));
+  file += Bytes(MakeBirdRecord("K4999", "second", "", ""));
+  WriteFile(kBirdBaseFile, file + "tail");
+  auto r = LookUpBird(dir, "K4999");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(Trimmed(r->variety), "");
+}
+
+TEST_F(BirdBase, SpinnersKeepTheirOwnCycles) {
+  std::string seen;
+  for (int i = 0; i < 5; ++i) {
+    AdvanceSpinner(p);
+    seen += TextAt(12, 35, 1);
+  }
+  EXPECT_EQ(seen, "-\\|/-");
+  AdvanceSpinnerAt(p, 11, 47);
+  EXPECT_EQ(TextAt(11, 47, 1), "-");
+  AdvanceSpinner(p);
+  EXPECT_EQ(TextAt(12, 35, 1), "\\");
+}

@@ -1,0 +1,62 @@
+#include "data/breeder_file.h"
+
+#include "tests/support/program_fixture.h"
+#include "tests/support/records.h"
+
+class BreederFile : public ProgramTest {};
+
+TEST_F(BreederFile, FindUsesTheTrimmedNumberCaseIncluded) {
+  WriteFile(kBreederFile, Bytes(MakeBreeder("12", "1999", "Uno")) +
+                              Bytes(MakeBreeder("ab", "1999", "Dos")) +
+                              Bytes(MakeBreeder("12", "2000", "Tres")));
+  EXPECT_EQ(FindBreeder(p, "12"), 1);
+  EXPECT_EQ(Trimmed(p.CurrentBreeder.name), "Uno");  // the first of two with the same number
+  EXPECT_EQ(FindBreeder(p, "AB"), 0);
+  EXPECT_EQ(Trimmed(p.CurrentBreeder.name), "Tres");  // not found: the last record
+  EXPECT_EQ(FindBreeder(p, "12  "), 0);
+  EXPECT_EQ(FindBreeder(p, "12345"), 0);
+}
+
+TEST_F(BreederFile, EmptyFileFindsNothingAndSaveWritesRecordOne) {
+  p.CurrentBreeder.name[0] = 'Z';
+  EXPECT_EQ(FindBreeder(p, "1"), 0);
+  EXPECT_EQ(p.CurrentBreeder.name[0], 'Z');
+  EXPECT_TRUE(Exists(kBreederFile));
+  std::string error;
+  BreederRecord b = MakeBreeder("1");
+  EXPECT_TRUE(SaveBreeder(dir, b, error));
+  EXPECT_EQ(ReadFile(kBreederFile), Bytes(b));
+}
+
+TEST_F(BreederFile, FieldComparisonOperations) {
+  BreederRecord one = MakeBreeder("1", "1999", "Uno"), two = MakeBreeder("2", "1999", "Dos");
+  std::string error;
+  ASSERT_TRUE(AppendBreeder(dir, one, error));
+  ASSERT_TRUE(AppendBreeder(dir, two, error));
+  ASSERT_TRUE(AppendBreeder(dir, one, error));  // append never looks
+  BreederRecord changed = MakeBreeder("1", "2005", "Otro");
+  ASSERT_TRUE(SaveBreeder(dir, changed, error));
+  BreederRecord query = MakeBreeder("1", "----", "?");
+  LoadBreeder(dir, query);
+  EXPECT_EQ(Trimmed(query.name), "Otro");
+  BreederRecord year = MakeBreeder("2", "2010", "Ignorado");
+  ASSERT_TRUE(SaveWorkingYear(dir, year, error));
+  std::string file = ReadFile(kBreederFile);
+  ASSERT_EQ(file.size(), 3 * 128u);
+  EXPECT_EQ(file.substr(128, 4), "Dos ");  // only the year changed
+  EXPECT_EQ(file.substr(128 + 124, 4), "2010");
+  EXPECT_EQ(file.substr(256, 128), Bytes(one));  // the second "1" untouched
+  std::string before = ReadFile(kBreederFile);
+  ASSERT_TRUE(SaveWorkingYear(dir, MakeBreeder("9"), error));
+  EXPECT_EQ(ReadFile(kBreederFile), before);
+  BreederRecord missing = MakeBreeder("9", "1111", "Nadie");
+  LoadBreeder(dir, missing);
+  EXPECT_EQ(Trimmed(missing.name), "Nadie");
+}
+
+TEST_F(BreederFile, WriteFailureIsReported) {
+  std::filesystem::create_directory(dir / kBreederFile);
+  std::string error;
+  EXPECT_FALSE(SaveBreeder(dir, MakeBreeder("1"), error));
+  EXPECT_FALSE(error.empty());
+}

@@ -1,0 +1,206 @@
+#include "genealogy/regeneration.h"
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "data/bird_base.h"
+#include "data/breeder_file.h"
+#include "shell/screens.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/records.h"
+
+namespace {
+
+class QuietProgress : public RegenerationProgress {};
+
+// The reference: every bird stored one at a time into the base on disk.
+class DiskSink : public BirdSink {
+ public:
+  explicit DiskSink(Program& p) : p_(p) {}
+  bool Adult(BirdRecord& r) override { return StoreAdultBird(p_, r); }
+  bool Young(BirdRecord& r) override { return StoreYoungBird(p_, r); }
+
+ private:
+  Program& p_;
+};
+
+}  // namespace
+
+class Regeneration : public ProgramTest {
+ protected:
+  void Season(const std::string& name, const std::vector<PairRecord>& pairs,
+              const std::string& tail = "") {
+    std::string bytes;
+    for (const auto& r : pairs) bytes += Bytes(r);
+    WriteFile(name, bytes + tail);
+  }
+  std::map<std::string, BirdRecord> Base() {
+    std::string file = ReadFile(kBirdBaseFile);
+    std::map<std::string, BirdRecord> out;
+    for (size_t i = 0; i + 85 <= file.size(); i += 85) {
+      BirdRecord r;
+      std::memcpy(&r, file.data() + i, 85);
+      out[Trimmed(r.birdKey)] = r;
+    }
+    return out;
+  }
+  bool Rebuild(long first, long last) {
+    QuietProgress q;
+    std::string error;
+    return RebuildBirdBase(dir, first, last, q, error);
+  }
+};
+
+TEST_F(Regeneration, FixtureExercisesEveryRule) {
+  WriteFile(kBreederFile,
+            Bytes(MakeBreeder("1234")) + Bytes(MakeBreeder("    ")) + Bytes(MakeBreeder("55")));
+  // 1234, season 1998: pair 1 (read last) and pair 2 (dropped, read first).
+  PairRecord p1 = MakePair("1234-001", "1996", "1234-002", "1996", "Verde", "Isabela");
+  SetClutch(p1, 1, "01/03/98", 4, 0, 3, 0, "010 *011  012");
+  SetClutch(p1, 2, "01/05/98", 3, 0, 3, 0, "020");  // 020 also in pair 2: pair 1 is read last
+  std::memset(p1.clutches[3].rings, 0, sizeof p1.clutches[3].rings);  // a row never written
+  SetClutch(p1, 5, "", 0, 0, 0, 0, "   ");                            // blanks only
+  PairRecord p2 = MakePair("12345", "1995", "1234-003", "1995", "Sin clave", "Agata");
+  p2.status = Dropped;
+  SetClutch(p2, 1, "x", 1, 0, 1, 0, "020");
+  Season("1234998.DAT", {p1, p2});
+  // 1234, season 1999: young 010 of 1998 is now a male, under a later variety.
+  PairRecord p3 = MakePair("1234-010", "1998", "55-9", "1998", "Lipocromo", "Mosaico");
+  SetClutch(p3, 1, "d", 2, 0, 2, 0, "100");
+  Season("1234999.DAT", {p3});
+  Season("55998.DAT", {}, "");      // empty: deleted
+  Season("55999.DAT", {}, "part");  // a partial record only: kept, untouched
+  Season("998.DAT", {p1});          // the breeder with a blank number is skipped
+  ASSERT_TRUE(Rebuild(1998, 1999));
+
+  auto base = Base();
+  std::vector<std::string> keys;
+  for (auto& [k, r] : base) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"12340011996", "12340021996", "12340031995",
+                                            "12340101998", "12340111998", "12340121998",
+                                            "12340201998", "12341001999", "5591998"}));
+  EXPECT_EQ(Trimmed(base["12340201998"].fatherKey), "12340011996");  // the row read last
+  EXPECT_EQ(Trimmed(base["12340101998"].variety), "Lipocromo");
+  EXPECT_EQ(Trimmed(base["12340101998"].fatherKey), "12340011996");
+  EXPECT_EQ(Trimmed(base["12340101998"].motherKey), "12340021996");
+  EXPECT_EQ(Trimmed(base["12341001999"].fatherKey), "12340101998");
+  EXPECT_EQ(Trimmed(base["12340031995"].variety), "Agata");  // from a dropped pair
+  EXPECT_FALSE(Exists("55998.DAT"));
+  EXPECT_EQ(ReadFile("55999.DAT"), "part");
+  EXPECT_TRUE(Exists("1234998.DAT"));
+}
+
+TEST_F(Regeneration, YoungOfAnAdultWithoutKeyGetABlankParent) {
+  WriteFile(kBreederFile, Bytes(MakeBreeder("7")));
+  PairRecord r = MakePair("12345", "1990", "7-1", "1990");
+  SetClutch(r, 1, "d", 1, 0, 1, 0, "5");
+  Season("7991.DAT", {r});
+  ASSERT_TRUE(Rebuild(1991, 1991));
+  auto base = Base();
+  ASSERT_EQ(base.size(), 2u);
+  EXPECT_EQ(Whole(base["751991"].fatherKey), std::string(15, ' '));
+  EXPECT_EQ(Trimmed(base["751991"].motherKey), "711990");
+}
+
+TEST_F(Regeneration, InMemoryEqualsOneAtATimeOnDisk) {
+  std::mt19937 rng(7);
+  auto pick = [&](int n) { return static_cast<int>(rng() % n); };
+  std::string breeders;
+  const char* varieties[] = {"Verde", "Isabela", "Agata", "Mosaico", "Blanco"};
+  for (int b = 0; b < 4; ++b) breeders += Bytes(MakeBreeder(std::to_string(10 + b)));
+  WriteFile(kBreederFile, breeders);
+  for (int b = 0; b < 4; ++b) {
+    for (int year = 2000; year <= 2002; ++year) {
+      std::vector<PairRecord> pairs;
+      for (int n = pick(6); n > 0; --n) {
+        // Parents are often earlier young birds, sometimes of other breeders; rings collide.
+        auto ring = [&] { return std::to_string(10 + pick(4)) + "-" + std::to_string(pick(30)); };
+        PairRecord r =
+            MakePair(ring(), std::to_string(1999 + pick(3)), ring(), std::to_string(1999 + pick(3)),
+                     varieties[pick(5)], varieties[pick(5)]);
+        r.status = static_cast<int16_t>(pick(2));
+        for (int k = 1; k <= 7; ++k) {
+          if (pick(3) == 0) continue;
+          std::string rings;
+          for (int y = pick(5); y > 0; --y)
+            rings += (pick(4) == 0 ? "*" : "") + std::to_string(pick(30)) + " ";
+          SetClutch(r, k, "d", 4, 0, 3, 0, rings);
+        }
+        pairs.push_back(r);
+      }
+      Season(std::to_string(10 + b) + std::to_string(year).substr(1) + ".DAT", pairs);
+    }
+  }
+  ASSERT_TRUE(Rebuild(1999, 2003));
+  std::string fast = ReadFile(kBirdBaseFile);
+  std::filesystem::remove(dir / kBirdBaseFile);
+  DiskSink disk(p);
+  QuietProgress q;
+  std::string error;
+  ASSERT_TRUE(CollectBirds(dir, 1999, 2003, disk, q, error));
+  std::string slow = ReadFile(kBirdBaseFile);
+  EXPECT_GT(slow.size(), 85u * 50);
+  EXPECT_EQ(fast, slow);
+}
+
+TEST_F(Regeneration, ReadFailureKeepsTheOldBase) {
+  WriteFile(kBreederFile, Bytes(MakeBreeder("1")));
+  WriteFile(kBirdBaseFile, "old base");
+  std::filesystem::create_directory(dir / "1998.DAT");  // a season that cannot be read
+  EXPECT_FALSE(Rebuild(1998, 1998));
+  EXPECT_EQ(ReadFile(kBirdBaseFile), "old base");
+}
+
+TEST_F(Regeneration, UnsafeBreederNumberReadsAndWritesNothingOutside) {
+  std::filesystem::path sub = dir / "sub";
+  std::filesystem::create_directory(sub);
+  std::ofstream(dir / "x998.DAT") << std::string(794, ' ');  // what "../x" would reach from sub
+  std::ofstream(sub / kBreederFile, std::ios::binary) << Bytes(MakeBreeder("../x"));
+  QuietProgress q;
+  std::string error;
+  ASSERT_TRUE(RebuildBirdBase(sub, 1998, 1998, q, error));
+  EXPECT_EQ(std::filesystem::file_size(sub / kBirdBaseFile), 0u);
+  EXPECT_TRUE(Exists("x998.DAT"));
+}
+
+TEST_F(Regeneration, ScreenAsksForTheYearsThenRegenerates) {
+  WriteFile(kBreederFile, Bytes(MakeBreeder("1")));
+  Season("1998.DAT", {MakePair("1-1", "1997", "1-2", "1997")});
+  // First after last: the screen comes back with the texts kept; then 1998 to 1998.
+  Keys({"1999", keys::Enter, "1998", keys::Enter});
+  Keys({"1998", keys::Enter, keys::Enter});
+  Keys({"x"});
+  bool redrawn = false;
+  device.onKey = [&](const Screen&) {
+    if (device.Pending() == 7)
+      redrawn = TextAt(6, 20, 4) == "1999" && TextAt(6, 5, 14) == "Año de inicio:";
+    if (device.Pending() == 1) {
+      bool found = false;
+      for (int r = 1; r <= 25; ++r)
+        found |= RowAt(r).find("regenerada correctamente. ") != std::string::npos;
+      EXPECT_TRUE(found);
+    }
+  };
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_TRUE(redrawn);
+  EXPECT_EQ(Base().size(), 2u);
+}
+
+TEST_F(Regeneration, EscOnTheInputScreenTouchesNothing) {
+  WriteFile(kBirdBaseFile, "old");
+  Keys({"1998", keys::Enter, keys::Esc});
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_EQ(ReadFile(kBirdBaseFile), "old");
+  Keys({keys::Esc});
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_EQ(TextAt(24, 3, 33), " Introduce año de inicio y fin. [");
+}
+
+TEST_F(Regeneration, RangeWithoutSeasonsLeavesAnEmptyBase) {
+  WriteFile(kBirdBaseFile, std::string(85, 'x'));
+  Keys({"2000", keys::Enter, "2001", keys::Enter, "x"});
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_EQ(ReadFile(kBirdBaseFile), "");
+}
