@@ -119,16 +119,60 @@ bool StoreYoungBird(Program& p, BirdRecord& record) {
   return StoreOnDisk(p, record, Kind::Young);
 }
 
-void BirdBaseInMemory::Store(const BirdRecord& record, bool adult) {
-  auto [it, inserted] =
-      index_.try_emplace(std::string(record.birdKey, sizeof record.birdKey), records_.size());
-  if (inserted) {
-    records_.push_back(record);
-    return;
+namespace {
+
+// The two halves of a 15-byte key as big-endian numbers: comparing them compares the bytes.
+struct KeyHalves {
+  uint64_t high, low;
+};
+
+KeyHalves Halves(const char (&key)[15]) {
+  unsigned char b[16] = {};
+  std::memcpy(b, key, 15);
+  uint64_t high = 0, low = 0;
+  for (int i = 0; i < 8; ++i) high = high << 8 | b[i];
+  for (int i = 8; i < 16; ++i) low = low << 8 | b[i];
+  return {high, low};
+}
+
+uint64_t Hash(const char (&key)[15]) {
+  uint64_t a, b;
+  std::memcpy(&a, key, 8);
+  std::memcpy(&b, key + 7, 8);
+  uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+  return h ^ (h >> 29);
+}
+
+}  // namespace
+
+void BirdBaseInMemory::Grow() {
+  std::vector<uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+  const size_t mask = slots.size() - 1;
+  for (uint32_t i = 0; i < records_.size(); ++i) {
+    size_t s = Hash(records_[i].birdKey) & mask;
+    while (slots[s] != 0) s = (s + 1) & mask;
+    slots[s] = i + 1;
   }
-  BirdRecord merged = record;
-  KeepStored(adult ? Kind::Adult : Kind::Young, records_[it->second], merged);
-  records_[it->second] = merged;
+  slots_.swap(slots);
+}
+
+void BirdBaseInMemory::Store(const BirdRecord& record, bool adult) {
+  if ((records_.size() + 1) * 2 > slots_.size()) Grow();
+  const size_t mask = slots_.size() - 1;
+  for (size_t s = Hash(record.birdKey) & mask;; s = (s + 1) & mask) {
+    if (slots_[s] == 0) {
+      slots_[s] = static_cast<uint32_t>(records_.size()) + 1;
+      records_.push_back(record);
+      return;
+    }
+    BirdRecord& stored = records_[slots_[s] - 1];
+    if (CompareKeys(stored, record) == 0) {
+      BirdRecord merged = record;
+      KeepStored(adult ? Kind::Adult : Kind::Young, stored, merged);
+      stored = merged;
+      return;
+    }
+  }
 }
 
 void BirdBaseInMemory::StoreAdult(const BirdRecord& record) {
@@ -139,9 +183,19 @@ void BirdBaseInMemory::StoreYoung(const BirdRecord& record) {
 }
 
 std::vector<BirdRecord> BirdBaseInMemory::SortedRecords() const {
-  std::vector<BirdRecord> out = records_;
-  std::sort(out.begin(), out.end(),
-            [](const BirdRecord& a, const BirdRecord& b) { return CompareKeys(a, b) < 0; });
+  // Sort small (key, index) entries, then gather the records once.
+  struct Entry {
+    KeyHalves key;
+    uint32_t index;
+  };
+  std::vector<Entry> order(records_.size());
+  for (uint32_t i = 0; i < records_.size(); ++i) order[i] = {Halves(records_[i].birdKey), i};
+  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+    return a.key.high != b.key.high ? a.key.high < b.key.high : a.key.low < b.key.low;
+  });
+  std::vector<BirdRecord> out;
+  out.reserve(records_.size());
+  for (const Entry& e : order) out.push_back(records_[e.index]);
   return out;
 }
 

@@ -1,11 +1,11 @@
 // "GTIPOS.DAT": every bird known from the pair cards, in ascending key order.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "data/bird_record.h"
@@ -53,8 +53,10 @@ class BirdBaseInMemory {
 
  private:
   void Store(const BirdRecord& record, bool adult);
+  void Grow();
   std::vector<BirdRecord> records_;
-  std::unordered_map<std::string, size_t> index_;  // 15-byte key -> place in records_
+  // Open addressing over records_: slot value is index + 1, 0 when empty.
+  std::vector<uint32_t> slots_;
 };
 
 // The next character of "-\|/" at row 12 column 35, and at a given place with its own cycle.
