@@ -53,10 +53,12 @@ int FindBreeder(Program& p, std::string_view number) {
   return 0;
 }
 
-void LoadBreeder(const fs::path& dir, BreederRecord& record) {
+int LoadBreeder(const fs::path& dir, BreederRecord& record) {
   RecordFile f(dir, kBreederFile, kBreederRecordSize);
   BreederRecord found;
-  if (f.IsOpen() && FindByField(f, record, &found) > 0) record = found;
+  if (!f.IsOpen() || FindByField(f, record, &found) <= 0) return 0;
+  record = found;
+  return 1;
 }
 
 bool SaveBreeder(const fs::path& dir, const BreederRecord& record, std::string& error) {

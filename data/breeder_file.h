@@ -13,7 +13,8 @@ constexpr const char* kBreederFile = "CRIADOR.DAT";
 // holds the file's last record (unchanged when the file is empty). Returns 1 found, 0 not.
 int FindBreeder(Program& p, std::string_view number);
 // Field comparison of the 4-character numbers; record left as it was when none matches.
-void LoadBreeder(const std::filesystem::path& dir, BreederRecord& record);
+// Returns 1 when a record was loaded, 0 when none has the number.
+int LoadBreeder(const std::filesystem::path& dir, BreederRecord& record);
 // Rewrites the first record with the same number, or appends. False, with error, on failure.
 bool SaveBreeder(const std::filesystem::path& dir, const BreederRecord& record, std::string& error);
 bool AppendBreeder(const std::filesystem::path& dir, const BreederRecord& record,

@@ -1,5 +1,8 @@
 #include "data/text_field.h"
 
+#include <algorithm>
+#include <cmath>
+
 std::string TrimRight(std::string_view s) {
   size_t n = s.size();
   while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
@@ -39,6 +42,19 @@ double NumericValue(std::string_view s) {
     } else {
       break;
     }
+  }
+  // An exponent: E followed by digits.
+  if (i + 1 < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+    size_t j = i + 1;
+    int expSign = 1;
+    if (s[j] == '-' || s[j] == '+') expSign = s[j++] == '-' ? -1 : 1;
+    int exponent = 0;
+    bool digits = false;
+    for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) {
+      exponent = std::min(exponent * 10 + (s[j] - '0'), 400);
+      digits = true;
+    }
+    if (digits) value *= std::pow(10.0, expSign * exponent);
   }
   return sign * value;
 }

@@ -38,5 +38,6 @@ std::string TrimBoth(std::string_view s);
 std::string ToUpper(std::string_view s);  // ASCII letters only, as the records were typed
 
 // The numeric value of a text as typed: leading blanks skipped, an optional sign, digits with
-// an optional decimal point; reading stops at the first other character. 0 when there is none.
+// an optional decimal point and an optional exponent; reading stops at the first other character. 0
+// when there is none.
 double NumericValue(std::string_view s);

@@ -1,3 +1,0 @@
-#include "shell/screens.h"
-
-void ChangeAccessPassword(Program&) {}

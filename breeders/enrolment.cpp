@@ -1,0 +1,191 @@
+#include "breeders/enrolment.h"
+
+#include <string>
+
+#include "data/breeder_file.h"
+#include "data/text_field.h"
+#include "pairs/breeder_login.h"
+#include "shell/cp437.h"
+#include "shell/field_editor.h"
+#include "shell/screenkit.h"
+#include "shell/screens.h"
+
+namespace {
+
+struct FormField {
+  char* value;
+  int row, column, width;
+};
+
+void ClearRows(Program& p, int first, int last, int column, int width) {
+  for (int r = first; r <= last; ++r) {
+    p.console.MoveCursor(r, column);
+    p.console.PrintText(std::string(width, ' '));
+  }
+}
+
+}  // namespace
+
+void ShowBreederValues(Program& p, const BreederRecord& b) {
+  SetColourRole(p, RoleTitle);
+  Console& c = p.console;
+  c.MoveCursor(7, 13);
+  c.PrintText(std::string_view(b.name, sizeof b.name));
+  c.MoveCursor(9, 16);
+  c.PrintText(std::string_view(b.surnames, sizeof b.surnames));
+  c.MoveCursor(11, 24);
+  c.PrintText(std::string_view(b.breederNumber, sizeof b.breederNumber));
+  c.MoveCursor(11, 43);
+  c.PrintText(std::string_view(b.workingYear, sizeof b.workingYear));
+  c.MoveCursor(15, 13);
+  c.PrintText("**********");
+  SetColourRole(p, RoleNormal);
+}
+
+void EditBreederFields(Program& p, BreederRecord& b, bool downEnds) {
+  const FormField fields[] = {{b.name, 7, 13, 10},
+                              {b.surnames, 9, 16, 20},
+                              {b.breederNumber, 11, 24, 4},
+                              {b.workingYear, 11, 43, 4}};
+  int field = 0;
+  while (true) {
+    const FormField& f = fields[field];
+    std::string oldValue(f.value, f.width), typed;
+    int16_t result = 0;
+    EditField(p, oldValue, typed, f.row, f.column, f.width, f.width, result);
+    if (result == EditAccept) {
+      for (int i = 0; i < f.width; ++i)
+        f.value[i] = i < static_cast<int>(typed.size()) ? typed[i] : ' ';
+      if (field == 3) return;
+      ++field;
+    } else if (result == EditNext) {
+      if (field == 3) {
+        if (downEnds) return;
+      } else {
+        ++field;
+      }
+    } else if (result == EditPrevious) {
+      if (field > 0) --field;
+    } else if (result == EditFinish) {
+      return;
+    }
+    // Esc: the same field again
+  }
+}
+
+void EnrolBreeder(Program& p) {
+  BreederRecord& b = p.CurrentBreeder;
+  while (true) {
+    DrawScreenHeader(p);
+    PrintAt(p, 10, 4, " No hay actualización para el nombre del criador.");
+    PrintAt(p, 11, 4, " Deseas actualizar los datos para el criador ");
+    p.console.PrintText(std::string_view(b.breederNumber, 4));
+    p.console.PrintText(" (s/n)?");
+    if (AskYesNo(p) != 0) return;
+    Blank(b.name);
+    Blank(b.surnames);
+    Blank(b.password);
+    Blank(b.workingYear);
+    Blank(b.reserved);
+    DrawScreenHeader(p);
+    PrintAt(p, 3, 3, "Introduzca su nombre, apellidos y nº de criador nacional.");
+    PrintAt(p, 7, 5, "Nombre: ");
+    PrintAt(p, 9, 5, "Apellidos:");
+    PrintAt(p, 11, 5, "Número de criador:");
+    PrintAt(p, 11, 30, "Año de cría:");
+    ShowBreederValues(p, b);
+    EditBreederFields(p, b, false);
+    SetColourRole(p, RoleTitle);
+    PrintAt(p, 16, 4, "Deseas proteger tu acceso mediante clave (s/n)?");
+    SetColourRole(p, RoleNormal);
+    if (AskYesNo(p) == 0) {
+      while (true) {
+        p.console.MoveCursor(16, 4);
+        p.console.PrintText(Trimmed(b.name) +
+                            Tx(", introduce la clave de acceso (máximo 10 teclas): "));
+        std::string first = ReadMaskedKey(p);
+        p.console.MoveCursor(17, 4);
+        p.console.PrintText(Trimmed(b.name) + Tx(", repite la clave para comprobación: "));
+        std::string second = ReadMaskedKey(p);
+        bool same = first == second;
+        if (!same) {
+          PrintAt(p, 19, 20, "*** Error, las dos claves no son identicas.");
+          PrintAt(p, 20, 20, "*** Pon más cuidado en que sean IDENTICAS.");
+          PrintAt(p, 21, 20, "*** Pulsa una tecla para continuar");
+          WaitKey(p);
+        }
+        ClearRows(p, 16, 21, 2, 78);
+        if (same) {
+          Store(b.password, first);
+          break;
+        }
+      }
+    }
+    SetColourRole(p, RoleTitle);
+    PrintAt(p, 21, 20, "Los datos son correctos (s/n)?");
+    SetColourRole(p, RoleNormal);
+    if (AskYesNo(p) != 0) continue;
+    std::string error;
+    if (!AppendBreeder(p.dir, b, error)) {
+      p.console.ClearScreen();
+      ShowMessage(p, Tx("No se han podido guardar los datos del criador. ") + error);
+      return;
+    }
+    SetColourRole(p, RoleTitle);
+    PrintAt(p, 21, 20, "Deseas ir al menu de gestión de parejas (s/n)?");
+    SetColourRole(p, RoleNormal);
+    if (AskYesNo(p) == 0) PairMenu(p, b);
+    return;
+  }
+}
+
+void ChangeAccessPassword(Program& p) {
+  BreederRecord& b = p.CurrentBreeder;
+  DrawScreenHeader(p);
+  PrintAt(p, 3, 3, "Si desea proteger el acceso para modificar sus bases de datos, debe");
+  PrintAt(p, 4, 3, "introducir una palabra clave que se le pedirá cada vez que entre en");
+  PrintAt(p, 5, 3, "el menu de Gestión de parejas.");
+  PrintAt(p, 10, 3, "Número de criador nacional:");
+  std::string oldValue(b.breederNumber, 4), typed;
+  int16_t result = 0;
+  EditField(p, oldValue, typed, 10, 31, 4, 4, result);
+  if (result == EditFinish) return;
+  if (result == EditAccept) Store(b.breederNumber, ToUpper(typed));
+  std::string message;
+  if (!LoadBreeder(p.dir, b)) {
+    // No stored record: there is no password to check and nothing to rewrite.
+    message = Tx("No hay ningún criador con ese número. No se ha cambiado ninguna clave.");
+  } else {
+    if (HasPassword(b)) {
+      PrintAt(p, 11, 3, "Teclea tu clave de acceso para modificar la clave: ");
+      std::string key = ReadMaskedKey(p);
+      ClearRows(p, 11, 11, 3, 74);
+      if (key != Trimmed(b.password)) return;
+    }
+    while (true) {
+      PrintAt(p, 11, 3, "Teclea la clave de acceso (10 caracteres max.): ");
+      std::string first = ReadMaskedKey(p);
+      if (first.empty() || first[0] == ' ') {
+        message = Tx("Debes introducir al menos un caracter y que no sea un espacio. Abortando...");
+        break;
+      }
+      PrintAt(p, 12, 3, "Repite la clave para comprobación (deben ser identicas): ");
+      std::string second = ReadMaskedKey(p);
+      ClearRows(p, 11, 12, 3, 74);
+      if (first == second) {
+        BreederRecord changed = b;
+        Store(changed.password, first);
+        std::string error;
+        if (SaveBreeder(p.dir, changed, error)) {
+          b = changed;
+          message = Tx("La clave ha sido modificada");
+        } else {
+          message = Tx("La clave no se ha podido guardar. ") + error;
+        }
+        break;
+      }
+    }
+  }
+  p.console.ClearScreen();
+  ShowMessage(p, message);
+}

@@ -1,0 +1,12 @@
+// Enrolling a new breeder, the access password, and the breeder form both use.
+#pragma once
+
+#include "data/breeder_record.h"
+#include "shell/program.h"
+
+// Works on CurrentBreeder, whose number the login has set.
+void EnrolBreeder(Program& p);
+// The four values of the form, and ten "*" for the password whatever it holds.
+void ShowBreederValues(Program& p, const BreederRecord& record);
+// The field loop of the form; with downEnds, Down on the last field ends it.
+void EditBreederFields(Program& p, BreederRecord& record, bool downEnds);

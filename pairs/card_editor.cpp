@@ -1,0 +1,174 @@
+#include "pairs/card_editor.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "data/text_field.h"
+#include "pairs/card_lookups.h"
+#include "pairs/pair_card.h"
+#include "shell/cp437.h"
+#include "shell/field_editor.h"
+#include "shell/screenkit.h"
+
+namespace {
+
+enum class Kind { Text, UpperText, Ring, Year, Count };
+
+struct CardField {
+  int row = 0, column = 0, width = 0, maxLength = 0;
+  Kind kind = Kind::Text;
+  char* text = nullptr;  // text fields: maxLength bytes
+  int16_t* count = nullptr;
+  ParentEntry* parent = nullptr;  // rings and years: the parent they belong to
+};
+
+int DateNumber(int clutch) {
+  return clutch == 1 ? 9 : 16 + 6 * (clutch - 2);
+}
+
+// The clutch whose non-date numbers hold n (10-15 for clutch 1, date+1 to date+5 after); 0 if none.
+int NonDateClutch(int n) {
+  if (n >= 10 && n <= 15) return 1;
+  if (n >= 16 && n <= 51 && (n - 16) % 6 != 0) return (n - 16) / 6 + 2;
+  return 0;
+}
+
+bool FieldAt(PairRecord& r, int n, CardField& f) {
+  if (n >= 1 && n <= 8) {
+    ParentEntry& e = n <= 4 ? r.male : r.female;
+    const int base = n <= 4 ? 0 : 42;
+    const bool male = n <= 4;
+    switch ((n - 1) % 4) {
+      case 0:
+        f = {7, 14 + base, 10, 10, Kind::Ring, e.ring, nullptr, &e};
+        break;
+      case 1:
+        f = {7, 34 + (male ? 0 : 40), 4, 4, Kind::Year, e.year, nullptr, &e};
+        break;
+      case 2:
+        f = {8, 13 + base, male ? 25 : 23, 40, Kind::Text, e.variety, nullptr, &e};
+        break;
+      default:
+        f = {9, 16 + base, male ? 22 : 20, 35, Kind::Text, e.origin, nullptr, &e};
+        break;
+    }
+    return true;
+  }
+  if (n == 52) {
+    f = {22, 3, 76, 152, Kind::Text, r.remarks, nullptr, nullptr};
+    return true;
+  }
+  if (n < 9 || n > 51 || n == 14) return false;
+  int clutch, slot;
+  if (n <= 15) {
+    clutch = 1;
+    slot = n == 15 ? 5 : n - 9;
+  } else {
+    clutch = (n - 16) / 6 + 2;
+    slot = (n - 16) % 6;
+  }
+  LayingEntry& c = r.clutches[clutch - 1];
+  const int row = 12 + clutch;
+  int16_t* counts[] = {&c.eggs, &c.failed, &c.hatched, &c.dead};
+  if (slot == 0)
+    f = {row, 9, 8, 8, Kind::Text, c.date, nullptr, nullptr};
+  else if (slot == 5)
+    f = {row, 43, 36, 50, Kind::UpperText, c.rings, nullptr, nullptr};
+  else
+    f = {row, 19 + 6 * (slot - 1), 2, 2, Kind::Count, nullptr, counts[slot - 1], nullptr};
+  return true;
+}
+
+void StoreText(char* field, int length, const std::string& value) {
+  for (int i = 0; i < length; ++i) field[i] = i < static_cast<int>(value.size()) ? value[i] : ' ';
+}
+
+int16_t CountValue(const std::string& text) {
+  double v = std::nearbyint(NumericValue(text));  // halves to the even neighbour
+  if (!(v >= std::numeric_limits<int16_t>::min())) return std::numeric_limits<int16_t>::min();
+  if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+  return static_cast<int16_t>(v);
+}
+
+void ApplyStoreRule(Program& p, const CardField& f, const std::string& value) {
+  switch (f.kind) {
+    case Kind::Text:
+      StoreText(f.text, f.maxLength, value);
+      break;
+    case Kind::UpperText:
+      StoreText(f.text, f.maxLength, ToUpper(value));
+      break;
+    case Kind::Ring: {
+      StoreText(f.text, f.maxLength, ToUpper(value));
+      std::string origin = FindBreederByRing(p.dir, value);
+      if (!origin.empty()) Store(f.parent->origin, origin);
+      break;
+    }
+    case Kind::Year: {
+      double year = NumericValue(value);
+      if (!(year > 1000 && year < 3000)) break;  // the field keeps its previous value
+      StoreText(f.text, f.maxLength, value);
+      std::string variety = FindVarietyOfBird(p.dir, Whole(f.parent->ring), Whole(f.parent->year));
+      if (!variety.empty()) Store(f.parent->variety, variety);
+      break;
+    }
+    case Kind::Count:
+      *f.count = CountValue(value);
+      break;
+  }
+}
+
+void ShowHelpLine(Program& p) {
+  Console& c = p.console;
+  const int row = c.CursorRow(), column = c.CursorColumn();
+  SetColourRole(p, RoleNormal);
+  std::string rule;
+  for (int i = 0; i < 74; ++i) rule += Tx("═");
+  PrintAt(p, 24, 3, "");
+  c.PrintText(rule);
+  SetColourRole(p, RoleTitle);
+  PrintAt(p, 24, 3, " Cursor arriba, abajo. [FIN] Valida Ficha. ");
+  c.MoveCursor(row, column);
+}
+
+}  // namespace
+
+void EditPairCard(Program& p, PairRecord& pair) {
+  int cursor = 1;
+  int16_t last = 0;
+  while (true) {
+    ShowHelpLine(p);
+    CardField f;
+    if (FieldAt(pair, cursor, f)) {
+      const int clutch = NonDateClutch(cursor);
+      const bool hatched = clutch > 0 && f.count == &pair.clutches[clutch - 1].hatched;
+      if (hatched && (clutch > 1 || last == EditAccept)) {
+        LayingEntry& c = pair.clutches[clutch - 1];
+        c.hatched = static_cast<int16_t>(c.eggs - c.failed);
+      }
+      std::string oldValue = f.count ? std::to_string(*f.count) : std::string(f.text, f.maxLength);
+      std::string newValue;
+      EditField(p, oldValue, newValue, f.row, f.column, f.width, f.maxLength, last);
+      if (last == EditAccept) ApplyStoreRule(p, f, newValue);
+      if (cursor == 52) {
+        PrintAt(p, 22, 3, "");
+        p.console.PrintText(std::string_view(pair.remarks, 76));
+        PrintAt(p, 23, 3, "");
+        p.console.PrintText(std::string_view(pair.remarks + 76, 76));
+      }
+    }
+    if (last == EditFinish) return;
+    cursor += last == EditAccept ? 1 : last;
+    // An empty clutch is entered only at its date.
+    if (int k = NonDateClutch(cursor); k > 0 && IsClutchEmpty(pair.clutches[k - 1])) {
+      if (last > 0)
+        cursor = k == 7 ? 52 : DateNumber(k + 1);
+      else
+        cursor = DateNumber(k);
+    }
+    if (cursor < 1) cursor = 52;
+    if (cursor > 52) cursor = 1;
+    ShowPairValues(p);
+  }
+}

@@ -1,0 +1,207 @@
+#include "pairs/pair_maintenance.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/pair_record.h"
+#include "data/record_file.h"
+#include "data/text_field.h"
+#include "pairs/card_editor.h"
+#include "pairs/pair_card.h"
+#include "shell/cp437.h"
+#include "shell/field_editor.h"
+#include "shell/screenkit.h"
+
+namespace {
+
+constexpr int kReadFailed = -100;
+
+std::string SeasonFile(const BreederRecord& b) {
+  return PairFileName(b.breederNumber, b.workingYear);
+}
+
+void Fail(Program& p, const std::string& message) {
+  SetColourRole(p, RoleNormal);
+  p.console.ClearScreen();
+  ShowMessage(p, message);
+}
+
+// The season file opened for one operation; false (after telling the user) when it cannot be.
+bool OpenSeason(Program& p, RecordFile& f) {
+  if (f.Refused()) {
+    Fail(p,
+         Tx("El número de criador o el año de cría no sirven como nombre de archivo de parejas."));
+    return false;
+  }
+  if (!f.IsOpen()) {
+    Fail(p, Tx("No se puede abrir el archivo de parejas. ") + f.Error());
+    return false;
+  }
+  return true;
+}
+
+bool ReadPair(Program& p, const BreederRecord& b, long n) {
+  RecordFile f(p.dir, SeasonFile(b), kPairRecordSize);
+  if (!OpenSeason(p, f)) return false;
+  if (!f.Read(n, &p.CurrentPair)) {
+    Fail(p, Tx("No se puede leer la pareja. ") + f.Error());
+    return false;
+  }
+  return true;
+}
+
+// Writes CurrentPair as record n (count + 1 when n is 0) and marks the pair data changed.
+bool WritePair(Program& p, const BreederRecord& b, long n) {
+  RecordFile f(p.dir, SeasonFile(b), kPairRecordSize);
+  if (!OpenSeason(p, f)) return false;
+  if (!f.Write(n > 0 ? n : f.Count() + 1, &p.CurrentPair)) {
+    Fail(p, Tx("La pareja no se ha guardado. ") + f.Error());
+    return false;
+  }
+  p.PairDataChanged = 1;
+  return true;
+}
+
+long Count(Program& p, const BreederRecord& b) {
+  RecordFile f(p.dir, SeasonFile(b), kPairRecordSize);
+  return f.Count();
+}
+
+// Questions stand on row 25 in the attention colours.
+int Ask(Program& p, std::string_view question) {
+  SetColourRole(p, RoleAttention);
+  PrintAt(p, 25, 1, question);
+  return AskYesNo(p);
+}
+
+void ClearRow25(Program& p) {
+  SetColourRole(p, RoleNormal);
+  p.console.MoveCursor(25, 1);
+  p.console.PrintText(std::string(76, ' '));
+}
+
+}  // namespace
+
+void AddPairs(Program& p, BreederRecord& breeder) {
+  while (true) {
+    long count;
+    {
+      RecordFile f(p.dir, SeasonFile(breeder), kPairRecordSize);
+      if (!OpenSeason(p, f)) return;
+      count = f.Count();
+    }
+    ClearPair(p.CurrentPair);
+    p.CurrentPair.status = BeingAdded;
+    DrawPairCard(p, "ALTAS ");
+    ShowPair(p, breeder, count + 1);
+    EditPairCard(p, p.CurrentPair);
+    if (Ask(p, " ¿Los datos son correctos y deseas dar el alta? (s/n) ") == 0) {
+      p.CurrentPair.status = Active;
+      if (!WritePair(p, breeder, 0)) return;
+    }
+    ClearRow25(p);
+    if (Ask(p, "Deseas continuar dando altas? (s/n) ") != 0) return;
+  }
+}
+
+int ChoosePair(Program& p, const BreederRecord& breeder, long& selected, const char* help,
+               bool takeTyped, long& typed) {
+  SetColourRole(p, RoleNormal);
+  std::string rule;
+  for (int i = 0; i < 74; ++i) rule += Tx("═");
+  PrintAt(p, 24, 3, "");
+  p.console.PrintText(rule);
+  SetColourRole(p, RoleTitle);
+  PrintAt(p, 24, 3, help);
+  std::string oldValue = std::to_string(selected), newValue;
+  int16_t result = 0;
+  EditField(p, oldValue, newValue, 3, 15, 4, 4, result);
+  if (result == EditFinish) return result;
+  if (result == EditAccept) {
+    typed = std::lround(std::nearbyint(NumericValue(newValue)));
+    if (takeTyped) selected = typed;
+  } else {
+    selected += result;
+  }
+  const long count = Count(p, breeder);
+  if (selected < 1) selected = count;
+  if (selected > count) selected = 1;
+  return ReadPair(p, breeder, selected) ? result : kReadFailed;
+}
+
+void DropPairs(Program& p, BreederRecord& breeder) {
+  const long count = Count(p, breeder);
+  if (count == 0) {
+    Fail(p, Tx("Para dar de baja una pareja, tiene que estar dada de alta primero."));
+    return;
+  }
+  long selected = count, typed = 0;
+  if (!ReadPair(p, breeder, selected)) return;
+  DrawPairCard(p, "BAJAS ");
+  ShowPair(p, breeder, selected);
+  while (true) {
+    int result =
+        ChoosePair(p, breeder, selected,
+                   " Cursor arriba, abajo. [Enter] Da de baja. [Fin] Abandona", true, typed);
+    if (result == EditFinish || result == kReadFailed) return;
+    ShowPair(p, breeder, selected);
+    if (result != EditAccept) continue;
+    if (Ask(p, " ¿Realmente deseas dar de baja esta pareja? (s/n) ") == 0) {
+      p.CurrentPair.status = Dropped;
+      if (!WritePair(p, breeder, selected)) return;
+    }
+    ClearRow25(p);
+    int more = Ask(p, "¿Deseas continuar dando de baja más parejas? (s/n) ");
+    ClearRow25(p);
+    if (more != 0) return;
+  }
+}
+
+void ModifyPairs(Program& p, BreederRecord& breeder) {
+  long count = Count(p, breeder);
+  if (count == 0) {
+    Fail(p, Tx("No hay parejas en este ejercicio. Hay que darlas de alta primero."));
+    return;
+  }
+  long selected = count, typed = 0;
+  if (!ReadPair(p, breeder, selected)) return;
+  DrawPairCard(p, "MODIFICAR ");
+  ShowPair(p, breeder, selected);
+  while (true) {
+    int result =
+        ChoosePair(p, breeder, selected,
+                   " Cursor arriba, abajo. [Fin] Abandona. [Enter] Modifica. ", false, typed);
+    if (result == EditFinish || result == kReadFailed) return;
+    if (result != EditAccept) {
+      ShowPair(p, breeder, selected);
+      continue;
+    }
+    count = Count(p, breeder);
+    if (typed < 1 || typed > count) {
+      Fail(p, Tx("La pareja que has introducido no es correcta"));
+      DrawPairCard(p, "MODIFICAR ");
+      if (!ReadPair(p, breeder, selected)) return;
+      ShowPair(p, breeder, selected);
+      continue;
+    }
+    selected = typed;
+    if (!ReadPair(p, breeder, selected)) return;
+    const int16_t stored = p.CurrentPair.status;
+    p.CurrentPair.status = BeingModified;
+    ShowPair(p, breeder, selected);
+    EditPairCard(p, p.CurrentPair);
+    if (Ask(p, " ¿Los datos son correctos? (s/n) ") == 0) {
+      p.CurrentPair.status = Active;
+      if (!WritePair(p, breeder, selected)) return;
+    } else {
+      p.CurrentPair.status = stored;
+    }
+    ClearRow25(p);
+    if (Ask(p, "Deseas continuar modificando parejas? (s/n) ") != 0) {
+      ClearRow25(p);
+      return;
+    }
+    ShowPair(p, breeder, selected);
+    ClearRow25(p);
+  }
+}
