@@ -51,9 +51,10 @@ void DrawPairCard(Program& p, std::string_view menuTitle) {
   for (int column : {3, 45}) {
     PrintAt(p, 8, column, "Variedad: ");
     PrintAt(p, 7, column, "Anilla nº: ");
-    PrintAt(p, 7, column + 26, "Año:");
     PrintAt(p, 9, column, "Procedencia: ");
   }
+  PrintAt(p, 7, 29, "Año:");
+  PrintAt(p, 7, 69, "Año:");
   for (int row = 7; row <= 9; ++row) PrintAt(p, row, 41, "║");
   Divider(p, 10, "╬");
   Joints(p, 10, "╦", false);
