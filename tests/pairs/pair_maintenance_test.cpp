@@ -1,0 +1,173 @@
+#include "pairs/pair_maintenance.h"
+
+#include <cstring>
+
+#include "tests/support/program_fixture.h"
+#include "tests/support/records.h"
+
+class PairMaintenance : public ProgramTest {
+ protected:
+  PairMaintenance() { p.CurrentBreeder = MakeBreeder("12", "1998", "Ana"); }
+  void Season(int pairs, const std::string& tail = "") {
+    std::string bytes;
+    for (int n = 1; n <= pairs; ++n)
+      bytes += Bytes(MakePair("12-" + std::to_string(n), "1997", "12-0", "1997"));
+    WriteFile("12998.DAT", bytes + tail);
+  }
+  PairRecord Stored(int n) {
+    PairRecord r;
+    std::string file = ReadFile("12998.DAT");
+    std::memcpy(&r, file.data() + 794 * (n - 1), 794);
+    return r;
+  }
+  long Pairs() { return static_cast<long>(ReadFile("12998.DAT").size() / 794); }
+  bool Shows(const std::string& text) const {
+    for (int r = 1; r <= 25; ++r)
+      if (RowAt(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+  // The pair number on the card at each key, as the user sees it.
+  void WatchNumbers() {
+    device.onKey = [&](const Screen&) { numbers.push_back(TrimRight(TextAt(3, 15, 4))); };
+  }
+  std::vector<std::string> numbers;
+  BreederRecord& b = p.CurrentBreeder;
+};
+
+TEST_F(PairMaintenance, AddingAppendsConfirmedCardsOnly) {
+  std::vector<std::string> status;
+  device.onKey = [&](const Screen&) {
+    status.push_back(TrimRight(TextAt(2, 4, 30)) + "|" + TrimRight(TextAt(3, 15, 3)));
+  };
+  Keys({"12-7", keys::Enter, keys::End, "s", "s"});  // first card confirmed
+  Keys({keys::End, "n", "s"});                       // second declined
+  Keys({"12-8", keys::Enter, keys::End, "s", "n"});  // its number is offered again
+  AddPairs(p, b);
+  ASSERT_EQ(Pairs(), 2);
+  EXPECT_EQ(Whole(Stored(1).male.ring), "12-7      ");
+  EXPECT_EQ(Stored(1).status, Active);
+  EXPECT_EQ(Whole(Stored(2).male.ring), "12-8      ");
+  EXPECT_EQ(p.PairDataChanged, 1);
+  EXPECT_EQ(status[0], "Dando de alta a la pareja|1");
+  EXPECT_EQ(status[8], "Dando de alta a la pareja|2");
+  EXPECT_EQ(status[11], "Dando de alta a la pareja|2");
+}
+
+TEST_F(PairMaintenance, DecliningWritesNothing) {
+  Keys({keys::End, "n", "n"});
+  AddPairs(p, b);
+  EXPECT_EQ(Pairs(), 0);
+  EXPECT_TRUE(Exists("12998.DAT"));
+  EXPECT_EQ(p.PairDataChanged, 0);
+  Season(3);
+  std::string before = ReadFile("12998.DAT");
+  Keys({keys::Enter, "n", "n"});
+  DropPairs(p, b);
+  Keys({keys::Enter, keys::End, "n", "n"});
+  ModifyPairs(p, b);
+  EXPECT_EQ(ReadFile("12998.DAT"), before);
+  EXPECT_EQ(p.PairDataChanged, 0);
+}
+
+TEST_F(PairMaintenance, AddingOverAPartialRecordKeepsEveryCard) {
+  Season(2, "partial");
+  Keys({"12-9", keys::Enter, keys::End, "s", "n"});
+  AddPairs(p, b);
+  EXPECT_EQ(ReadFile("12998.DAT").size(), 3 * 794u);
+  EXPECT_EQ(Whole(Stored(2).male.ring), "12-2      ");
+  EXPECT_EQ(Whole(Stored(3).male.ring), "12-9      ");
+}
+
+TEST_F(PairMaintenance, DropBrowsesWithWrapAndDropsTheChosenPair) {
+  Season(20);
+  WatchNumbers();
+  Keys({keys::Down, keys::Up, keys::Up, "15", keys::Enter, "n", "s", keys::Esc, keys::Enter, "s",
+        "n"});
+  DropPairs(p, b);
+  // Down on the last shows 1, Up on 1 the last; Esc on 15 goes ten back to 5.
+  EXPECT_EQ(numbers, (std::vector<std::string>{"20", "1", "20", "19", "1", "15", "15", "15", "15",
+                                               "5", "5", "5"}));
+  EXPECT_EQ(Stored(5).status, Dropped);
+  EXPECT_EQ(Stored(15).status, Active);
+  EXPECT_EQ(Pairs(), 20);
+  EXPECT_EQ(p.PairDataChanged, 1);
+}
+
+TEST_F(PairMaintenance, DropWrapsTypedNumbersAndAnEmptyFieldMeansTheLast) {
+  Season(12);
+  Keys({"5", keys::Enter, "n", "s", keys::Esc});  // 5 - 10 wraps to 12
+  WatchNumbers();
+  Keys({" ", keys::Enter, "s", "n"});  // an emptied field: the last pair
+  DropPairs(p, b);
+  EXPECT_EQ(Stored(12).status, Dropped);
+  EXPECT_EQ(numbers[5], "12");
+  numbers.clear();
+  Keys({"99", keys::Enter, "s", "n"});
+  DropPairs(p, b);
+  EXPECT_EQ(Stored(1).status, Dropped);  // above the count: the first pair
+}
+
+TEST_F(PairMaintenance, DroppedPairShowsItsStatusAndModifyingRestoresIt) {
+  Season(5);
+  Keys({"3", keys::Enter, "s", "n"});
+  DropPairs(p, b);
+  EXPECT_EQ(Stored(3).status, Dropped);
+  EXPECT_EQ(Whole(Stored(3).male.ring), "12-3      ");
+  bool shownDropped = false;
+  device.onKey = [&](const Screen&) {
+    shownDropped |= TextAt(2, 4, 21) == "Esta pareja es:  BAJA";
+  };
+  Keys({keys::Up, keys::Up, "3", keys::Enter, keys::End, "s", "n"});
+  ModifyPairs(p, b);
+  EXPECT_TRUE(shownDropped);
+  EXPECT_EQ(Stored(3).status, Active);
+}
+
+TEST_F(PairMaintenance, ModifyEditsTheChosenCardAndRefusesNumbersOutOfRange) {
+  Season(4);
+  Keys({"9", keys::Enter, "x"});  // out of range: the message, then the card again
+  bool message = false;
+  device.onKey = [&](const Screen&) { message |= Shows("La pareja que has introducido"); };
+  Keys({" ", keys::Enter, "x"});  // empty: out of range too
+  Keys({"2", keys::Enter, "12-77", keys::Enter, keys::End, "s", "n"});
+  ModifyPairs(p, b);
+  EXPECT_TRUE(message);
+  EXPECT_EQ(Whole(Stored(2).male.ring), "12-77     ");
+  EXPECT_EQ(Pairs(), 4);
+  EXPECT_EQ(p.PairDataChanged, 1);
+}
+
+TEST_F(PairMaintenance, ModifyDeclinedKeepsTheStoredRecord) {
+  Season(2);
+  std::string before = ReadFile("12998.DAT");
+  Keys({keys::Enter, "zz", keys::Enter, keys::End, "n", "s", keys::End});
+  ModifyPairs(p, b);
+  EXPECT_EQ(ReadFile("12998.DAT"), before);
+  EXPECT_EQ(p.CurrentPair.status, Active);  // the remembered status is back
+}
+
+TEST_F(PairMaintenance, EmptySeasonMessages) {
+  Keys({"x"});
+  DropPairs(p, b);
+  EXPECT_TRUE(Shows("Para dar de baja una pareja,"));
+  Keys({"x"});
+  ModifyPairs(p, b);
+  EXPECT_TRUE(Shows("No hay parejas en este"));
+}
+
+TEST_F(PairMaintenance, UnsafeSeasonNameAddsNothingAnywhere) {
+  Store(b.breederNumber, "../x");
+  Keys({"x"});
+  AddPairs(p, b);
+  EXPECT_TRUE(Shows("no sirven como nombre"));
+  EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "x998.DAT"));
+}
+
+TEST_F(PairMaintenance, FullDiskIsReported) {
+  std::filesystem::create_symlink("/dev/full", dir / "12998.DAT");  // every write: no space left
+  Keys({keys::End, "s", "x"});
+  AddPairs(p, b);
+  EXPECT_TRUE(Shows("La pareja no se ha guardado."));
+  EXPECT_TRUE(Shows("lleno"));
+  EXPECT_EQ(p.PairDataChanged, 0);
+}
