@@ -1,0 +1,153 @@
+#include "breeders/enrolment.h"
+
+#include "data/breeder_file.h"
+#include "pairs/breeder_login.h"
+#include "shell/screens.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/records.h"
+
+class Enrolment : public ProgramTest {
+ protected:
+  std::vector<BreederRecord> Stored() {
+    std::vector<BreederRecord> all;
+    std::string error;
+    ReadAllBreeders(dir, all, error);
+    return all;
+  }
+  bool Shows(const std::string& text) const {
+    for (int r = 1; r <= 25; ++r)
+      if (RowAt(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(Enrolment, UnknownNumberEnrolsWithoutPasswordAndTheNextLoginGoesStraightIn) {
+  // login "12"; yes; name, surnames, number kept, year; no password; correct; no pair menu
+  Keys({"12", keys::Enter, "s", "Ana", keys::Enter, "Ruiz Gil", keys::Enter, keys::Enter, "1998",
+        keys::Enter, "n", "s", "n"});
+  ASSERT_TRUE(Run(BreederLogin));
+  auto all = Stored();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(Bytes(all[0]), Bytes(MakeBreeder("12", "1998", "Ana", "Ruiz Gil", "")));
+  bool menu = false;
+  device.onKey = [&](const Screen&) { menu |= TextAt(6, 6, 20) == " GESTION DE PAREJAS "; };
+  Keys({"12", keys::Enter, "7", keys::Enter});
+  ASSERT_TRUE(Run(BreederLogin));
+  EXPECT_TRUE(menu);
+}
+
+TEST_F(Enrolment, FormLabelsAndMaskedPassword) {
+  Store(p.CurrentBreeder.breederNumber, "7");
+  Keys({"s"});
+  bool checked = false;
+  device.onKey = [&](const Screen&) {
+    if (device.Pending() == 2) {
+      EXPECT_EQ(TextAt(10, 4, 49), " No hay actualización para el nombre del criador.");
+    }
+    if (device.Pending() != 1) return;
+    EXPECT_EQ(TextAt(3, 3, 57), "Introduzca su nombre, apellidos y nº de criador nacional.");
+    EXPECT_EQ(TextAt(11, 5, 18), "Número de criador:");
+    EXPECT_EQ(TextAt(11, 30, 12), "Año de cría:");
+    EXPECT_EQ(TextAt(11, 24, 4), "7   ");
+    EXPECT_EQ(TextAt(15, 13, 10), "**********");
+    checked = true;
+  };
+  Keys({keys::End});
+  EXPECT_FALSE(Run([](Program& q) { EnrolBreeder(q); }));
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(Enrolment, PasswordTwiceWithAMismatchFirst) {
+  Store(p.CurrentBreeder.breederNumber, "7");
+  Keys({"s", keys::End, "s", "abc", keys::Enter, "abd", keys::Enter, "x"});
+  bool errorShown = false;
+  device.onKey = [&](const Screen&) {
+    errorShown |= Shows("*** Error, las dos claves no son identicas.");
+  };
+  Keys({"diezletras", "diezletras", "s", "n"});  // ten keys end each entry
+  ASSERT_TRUE(Run([](Program& q) { EnrolBreeder(q); }));
+  EXPECT_TRUE(errorShown);
+  ASSERT_EQ(Stored().size(), 1u);
+  EXPECT_EQ(Whole(Stored()[0].password), "diezletras");
+}
+
+TEST_F(Enrolment, DecliningTheDataAsksAgainWithTheNumberAsTyped) {
+  Store(p.CurrentBreeder.breederNumber, "7");
+  Keys({"s", keys::Down, keys::Down, "99", keys::Enter, keys::End, "n", "n"});
+  bool asked = false;
+  device.onKey = [&](const Screen&) {
+    asked |= TextAt(11, 4, 56) == " Deseas actualizar los datos para el criador 99   (s/n)?";
+  };
+  Keys({"n"});
+  ASSERT_TRUE(Run([](Program& q) { EnrolBreeder(q); }));
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(Stored().empty());
+}
+
+TEST_F(Enrolment, DuplicateNumberIsAppendedAndLookupsKeepTheFirst) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("5", "1990", "Primero")));
+  Store(p.CurrentBreeder.breederNumber, "6");
+  Keys({"s", "Segundo", keys::Enter, keys::Enter, "5", keys::Enter, keys::End, "n", "s", "n"});
+  ASSERT_TRUE(Run([](Program& q) { EnrolBreeder(q); }));
+  ASSERT_EQ(Stored().size(), 2u);
+  EXPECT_EQ(FindBreeder(p, "5"), 1);
+  EXPECT_EQ(Trimmed(p.CurrentBreeder.name), "Primero");
+}
+
+TEST_F(Enrolment, EditBreederFieldsMoves) {
+  BreederRecord r = MakeBreeder("1", "1999", "A", "B");
+  Keys({keys::Up, keys::Esc, keys::Down, keys::Down, keys::Down, keys::Down, "2001", keys::Enter});
+  EditBreederFields(p, r, false);  // Down on the last field stays there
+  EXPECT_EQ(Whole(r.workingYear), "2001");
+  Keys({keys::Down, keys::Down, keys::Down, keys::Down});
+  EditBreederFields(p, r, true);  // ends on Down from the last field
+  EXPECT_EQ(device.Pending(), 0u);
+}
+
+class AccessPassword : public Enrolment {};
+
+TEST_F(AccessPassword, ChangesThePasswordAfterCheckingTheOldOne) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("AB", "1999", "Ana", "Ruiz", "vieja")));
+  Keys({"ab", keys::Enter, "vieja", keys::Enter, "nueva", keys::Enter, "otra",
+        keys::Enter});  // a mismatch
+  Keys({"nueva", keys::Enter, "nueva", keys::Enter, "x"});
+  ASSERT_TRUE(Run(ChangeAccessPassword));
+  EXPECT_EQ(Whole(Stored()[0].password), "nueva     ");
+  EXPECT_TRUE(Shows("La clave ha sido modificada"));
+  EXPECT_FALSE(Shows("nueva"));
+}
+
+TEST_F(AccessPassword, WrongOldKeyEndsSilently) {
+  std::string before = Bytes(MakeBreeder("AB", "1999", "Ana", "Ruiz", "vieja"));
+  WriteFile("CRIADOR.DAT", before);
+  Keys({"AB", keys::Enter, "mala", keys::Enter});
+  ASSERT_TRUE(Run(ChangeAccessPassword));
+  EXPECT_EQ(ReadFile("CRIADOR.DAT"), before);
+}
+
+TEST_F(AccessPassword, NoOldPasswordAndTheRefusedNewKeys) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("AB", "1999", "Ana", "Ruiz", "")));
+  std::string before = ReadFile("CRIADOR.DAT");
+  for (std::string first : {std::string(), std::string(" x")}) {
+    Keys({"AB", keys::Enter});
+    Type(first);
+    Keys({keys::Enter, "x"});
+    ASSERT_TRUE(Run(ChangeAccessPassword));
+    EXPECT_TRUE(Shows("Debes introducir al menos un"));
+    EXPECT_EQ(ReadFile("CRIADOR.DAT"), before);
+  }
+}
+
+TEST_F(AccessPassword, UnknownNumberWritesNothingAndSaysSo) {
+  Keys({"99", keys::Enter, "x"});
+  ASSERT_TRUE(Run(ChangeAccessPassword));
+  EXPECT_TRUE(Shows("No hay ningún criador"));
+  EXPECT_EQ(ReadFile("CRIADOR.DAT"), "");
+}
+
+TEST_F(AccessPassword, FinOnTheNumberLeavesAtOnce) {
+  Keys({keys::End});
+  ASSERT_TRUE(Run(ChangeAccessPassword));
+  EXPECT_EQ(TextAt(10, 3, 27), "Número de criador nacional:");
+  EXPECT_EQ(device.Pending(), 0u);
+}
