@@ -54,6 +54,13 @@ int main(int argc, char** argv) {
       end = e;
     }
   }
-  if (!end.farewell.empty()) std::cout << cp437::ToUtf8(end.farewell) << std::flush;
+  // The farewell's lines, on the plain terminal once full-screen mode is over.
+  for (size_t start = 0; start < end.farewell.size();) {
+    size_t stop = end.farewell.find('\n', start);
+    if (stop == std::string::npos) stop = end.farewell.size();
+    std::cout << cp437::ToUtf8(std::string_view(end.farewell).substr(start, stop - start)) << '\n';
+    start = stop + 1;
+  }
+  std::cout << std::flush;
   return end.status;
 }
