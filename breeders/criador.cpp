@@ -1,3 +1,153 @@
+#include "breeders/criador.h"
+
+#include <string>
+#include <vector>
+
+#include "breeders/enrolment.h"
+#include "data/breeder_file.h"
+#include "data/record_file.h"
+#include "data/text_field.h"
+#include "shell/cp437.h"
+#include "shell/screenkit.h"
 #include "shell/screens.h"
 
-void ManageBreeders(Program&) {}
+namespace {
+
+constexpr const char* kTempFile = "CRIADTMP.DAT";
+constexpr const char* kBackupFile = "CRIADOR.BAK";
+
+void ClearRow25(Program& p) {
+  SetColourRole(p, RoleNormal);
+  p.console.MoveCursor(25, 1);
+  p.console.PrintText(std::string(78, ' '));
+}
+
+int Ask(Program& p, int role, std::string_view question) {
+  SetColourRole(p, role);
+  PrintAt(p, 25, 1, question);
+  return AskYesNo(p);
+}
+
+// "Criador  n  de  count ", the record number highlighted unless a new breeder is being added.
+void ShowPosition(Program& p, long number, long count, bool highlight) {
+  SetColourRole(p, RoleNormal);
+  PrintAt(p, 5, 5, "Criador ");
+  SetColourRole(p, highlight ? RoleSelected : RoleNormal);
+  p.console.PrintText(" " + std::to_string(number) + " ");
+  SetColourRole(p, RoleNormal);
+  p.console.PrintText(" de " + std::to_string(count) + " ");
+}
+
+void Failed(Program& p, const std::string& message) {
+  p.console.ClearScreen();
+  ShowMessage(p, message);
+}
+
+}  // namespace
+
+bool DeleteBreeder(Program& p, long k, std::string& error) {
+  std::vector<char> old;  // the file as it is, a partial last record included
+  {
+    RecordFile source(p.dir, kBreederFile, 1);
+    if (!source.IsOpen() || !source.ReadAll(old)) {
+      error = source.Error();
+      return false;
+    }
+  }
+  std::vector<char> kept;
+  kept.reserve(old.size());
+  for (size_t i = 1; i * kBreederRecordSize <= old.size(); ++i) {
+    if (static_cast<long>(i) == k) continue;
+    kept.insert(kept.end(), old.begin() + (i - 1) * kBreederRecordSize,
+                old.begin() + i * kBreederRecordSize);
+  }
+  // The backup first; then CRIADTMP.DAT, written whole and flushed, takes the place of the
+  // breeder file in one rename, so that either the old file or the new one is always there.
+  if (!ReplaceDataFile(p.dir, kBackupFile, old.data(), old.size(), error)) return false;
+  return ReplaceDataFile(p.dir, kBreederFile, kept.data(), kept.size(), error, kTempFile);
+}
+
+void ManageBreeders(Program& p) {
+  BreederRecord managed{};
+  long number = 1;
+  bool adding = false;
+  DrawScreenHeader(p);
+  PrintAt(p, 3, 3, "Gestión de datos de Criadores.");
+  PrintAt(p, 7, 5, "Nombre: ");
+  PrintAt(p, 9, 5, "Apellidos:");
+  PrintAt(p, 11, 5, "Número de criador:");
+  PrintAt(p, 11, 30, "Año de cría:");
+  PrintAt(p, 15, 5, "Clave: ");
+  while (true) {
+    long count;
+    {
+      RecordFile f(p.dir, kBreederFile, kBreederRecordSize);
+      count = f.Count();
+      if (count < 1) {
+        Failed(p,
+               Tx("Debe existir al menos un criador dado de alta. Proceda en Gestión de Parejas"));
+        return;
+      }
+      if (number > count) number = count;
+      if (!f.Read(number, &managed)) {
+        Failed(p, Tx("No se puede leer el archivo de criadores. ") + f.Error());
+        return;
+      }
+    }
+    ShowBreederValues(p, managed);
+    SetColourRole(p, RoleNormal);
+    PrintAt(p, 24, 3, " [Cursor arriba/abajo], [ENTER] Modifica, [ESC] Anula, [Supr] Borra ");
+    ShowPosition(p, number, count, true);
+    std::string key = WaitKey(p);
+    bool edit = key == keys::Enter;
+    if (key == keys::Esc) return;
+    if (key == keys::Up && number > 1) --number;
+    if (key == keys::Down) {
+      if (number < count) {
+        ++number;
+      } else if (Ask(p, RoleItem, "¿Deseas introducir un nuevo criador (s/n)?") != 0) {
+        ClearRow25(p);
+      } else {
+        number = count + 1;
+        adding = true;
+        ShowPosition(p, number, count + 1, false);
+        ClearRow25(p);
+        Blank(managed.name);
+        Blank(managed.surnames);
+        Blank(managed.breederNumber);
+        Blank(managed.password);
+        Blank(managed.reserved);
+        Blank(managed.workingYear);
+        edit = true;
+      }
+    }
+    if (key == keys::Del) {
+      if (Ask(p, RoleTitle, "¿Estas seguro de eliminar estos datos del fichero (s/n)?") == 0) {
+        std::string error;
+        if (!DeleteBreeder(p, number, error)) {
+          Failed(p,
+                 Tx("No se ha podido eliminar el criador; el archivo sigue como estaba. ") + error);
+          return;
+        }
+        if (number == count) --number;
+      }
+      ClearRow25(p);
+    }
+    if (!edit) continue;
+    ShowBreederValues(p, managed);
+    EditBreederFields(p, managed, true);
+    if (Ask(p, RoleItem, "¿Deseas guardar los cambios efectuados (s/n)?") == 0) {
+      RecordFile f(p.dir, kBreederFile, kBreederRecordSize);
+      if (!f.IsOpen() || !f.Write(number, &managed)) {
+        std::string error = f.Error();
+        f.Close();
+        Failed(p, Tx("No se han podido guardar los datos del criador. ") + error);
+        return;
+      }
+    } else if (adding) {
+      --number;
+    }
+    adding = false;
+    ClearRow25(p);
+  }
+}

@@ -199,14 +199,15 @@ bool DeleteDataFile(const fs::path& dir, std::string_view name) {
 }
 
 bool ReplaceDataFile(const fs::path& dir, std::string_view name, const void* bytes, size_t size,
-                     std::string& error) {
+                     std::string& error, std::string_view tempName) {
   auto path = DataFilePath(dir, name);
   if (!path) {
     error = Tx("Nombre de archivo no válido.");
     return false;
   }
-  fs::path temp =
-      dir / (".zorvel-" + std::to_string(::getpid()) + "-" + path->filename().string() + ".tmp");
+  fs::path temp = tempName.empty() ? dir / (".zorvel-" + std::to_string(::getpid()) + "-" +
+                                            path->filename().string() + ".tmp")
+                                   : DataFilePath(dir, tempName).value_or(dir / "ZORVEL.TMP");
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   auto fail = [&](const char* what) {
     error =

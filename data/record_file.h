@@ -60,5 +60,6 @@ bool DeleteDataFile(const std::filesystem::path& dir, std::string_view name);
 
 // Writes bytes to a temporary file beside name, flushes it to disk and renames it into place:
 // either the old file or the complete new one is there whatever happens.
+// The temporary file is tempName when one is given (a leftover of that name is discarded).
 bool ReplaceDataFile(const std::filesystem::path& dir, std::string_view name, const void* bytes,
-                     size_t size, std::string& error);
+                     size_t size, std::string& error, std::string_view tempName = {});

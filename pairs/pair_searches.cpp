@@ -1,4 +1,128 @@
 #include "pairs/pair_searches.h"
 
-// Not built yet: the pair menu comes straight back.
-void SearchPairs(Program&, BreederRecord&) {}
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/pair_record.h"
+#include "data/record_file.h"
+#include "data/text_field.h"
+#include "pairs/pair_card.h"
+#include "shell/cp437.h"
+#include "shell/field_editor.h"
+#include "shell/screenkit.h"
+
+namespace {
+
+struct SearchKind {
+  int row;
+  const char* item;
+  const char* prompt;
+  int column, width, maxLength;
+};
+
+constexpr SearchKind kKinds[] = {
+    {8, "[1] Por VARIEDAD ", "Introduce la clave para busqueda por  Variedad: ", 50, 20, 40},
+    {9, "[2] Por ANILLA", "Introduce la clave para busqueda por  anilla: ", 50, 8, 10},
+    {10, "[3] Por AÑO", "Introduce la clave para busqueda por  año: ", 50, 4, 4},
+    {11, "[4] Por PROCEDENCIA", "Introduce la clave para busqueda por  procedencia: ", 55, 20, 35},
+    {12, "[5] Anillas de HIJOS", "Introduce la clave para buscar anilla hijo:  ", 50, 8, 50},
+    {13, "[6] Menu Anterior", nullptr, 0, 0, 0},
+};
+
+bool Contains(const char* field, size_t width, const std::string& key) {
+  return ToUpper(std::string_view(field, width)).find(key) != std::string::npos;
+}
+
+template <size_t N>
+bool Contains(const char (&field)[N], const std::string& key) {
+  return Contains(field, N, key);
+}
+
+bool Matches(const PairRecord& r, int kind, const std::string& key) {
+  switch (kind) {
+    case 1:
+      return Contains(r.male.variety, key) || Contains(r.female.variety, key);
+    case 2:
+      return Contains(r.male.ring, key) || Contains(r.female.ring, key);
+    case 3:
+      return Contains(r.male.year, key) || Contains(r.female.year, key);
+    case 4:
+      return Contains(r.male.origin, key) || Contains(r.female.origin, key);
+    default:
+      for (const LayingEntry& c : r.clutches)
+        if (Contains(c.rings, key)) return true;
+      return false;
+  }
+}
+
+// The menu of search kinds; returns the kind chosen with Enter (6 leaves). The cursor is kept.
+int ChooseSearch(Program& p, const BreederRecord& breeder, int& cursor) {
+  DrawScreenHeader(p);
+  PrintAt(p, 3, 50, "N. de criador  : ");
+  p.console.PrintText(std::string_view(breeder.breederNumber, 4));
+  PrintAt(p, 4, 50, "Año de Trabajo : ");
+  p.console.PrintText(std::string_view(breeder.workingYear, 4));
+  DrawFrame(p, 6, 4, 15, 31);
+  while (true) {
+    SetColourRole(p, RoleTitle);
+    PrintAt(p, 6, 6, " BUSQUEDA DE PAREJAS ");
+    for (int i = 1; i <= 6; ++i) {
+      SetColourRole(p, i == cursor ? RoleSelected : RoleItem);
+      PrintAt(p, kKinds[i - 1].row, 7, kKinds[i - 1].item);
+    }
+    SetColourRole(p, RoleTitle);
+    p.console.MoveCursor(17, 7);
+    p.console.PrintText(Trimmed(breeder.name) + Tx(", elige la opción del menu y pulsa [enter]"));
+    SetColourRole(p, RoleNormal);
+    unsigned char k = static_cast<unsigned char>(WaitKey(p).back());
+    if (k >= '1' && k <= '7')
+      cursor = k - '0';
+    else if (k == 72)
+      --cursor;
+    else if (k == 80)
+      ++cursor;
+    else if (k == 13)
+      return cursor;
+    if (cursor < 1) cursor = 6;
+    if (cursor > 6) cursor = 1;
+  }
+}
+
+}  // namespace
+
+void SearchPairs(Program& p, BreederRecord& breeder) {
+  int cursor = 1;
+  while (true) {
+    const int kind = ChooseSearch(p, breeder, cursor);
+    DrawScreenHeader(p);
+    if (kind == 6) return;
+    const SearchKind& k = kKinds[kind - 1];
+    PrintAt(p, 3, 3, k.prompt);
+    std::string oldValue(k.maxLength, ' '), typed;
+    int16_t result = 0;
+    EditField(p, oldValue, typed, 3, k.column, k.width, k.maxLength, result);
+    // However the field was left, what it holds is the key.
+    const std::string key = ToUpper(TrimRight(typed));
+
+    RecordFile file(p.dir, PairFileName(breeder.breederNumber, breeder.workingYear),
+                    kPairRecordSize);
+    std::vector<char> bytes;
+    if (file.IsOpen() && !file.ReadAll(bytes)) {
+      p.console.ClearScreen();
+      ShowMessage(p, Tx("No se puede leer el archivo de parejas. ") + file.Error());
+      continue;
+    }
+    for (size_t n = 1; n * kPairRecordSize <= bytes.size(); ++n) {
+      std::memcpy(&p.CurrentPair, bytes.data() + (n - 1) * kPairRecordSize, kPairRecordSize);
+      if (!Matches(p.CurrentPair, kind, key)) continue;
+      DrawPairCard(p, "BUSQUEDA DE PAREJAS ");
+      ShowPair(p, breeder, static_cast<long>(n));
+      PrintAt(p, 25, 1, "¿Deseas continuar buscando? (s/n) ");
+      if (AskYesNo(p) != 0) return;
+    }
+    file.Close();
+    PrintAt(p, 25, 1, "No se han encontrado mas fichas, pulsa una tecla para continuar");
+    WaitKey(p);
+  }
+}
