@@ -17,15 +17,7 @@ constexpr const char* kTempFile = "CRIADTMP.DAT";
 constexpr const char* kBackupFile = "CRIADOR.BAK";
 
 void ClearRow25(Program& p) {
-  SetColourRole(p, RoleNormal);
-  p.console.MoveCursor(25, 1);
-  p.console.PrintText(std::string(78, ' '));
-}
-
-int Ask(Program& p, int role, std::string_view question) {
-  SetColourRole(p, role);
-  PrintAt(p, 25, 1, question);
-  return AskYesNo(p);
+  ClearBottomRow(p, 78);
 }
 
 // "Criador  n  de  count ", the record number highlighted unless a new breeder is being added.
@@ -71,12 +63,7 @@ void ManageBreeders(Program& p) {
   BreederRecord managed{};
   long number = 1;
   bool adding = false;
-  DrawScreenHeader(p);
-  PrintAt(p, 3, 3, "Gestión de datos de Criadores.");
-  PrintAt(p, 7, 5, "Nombre: ");
-  PrintAt(p, 9, 5, "Apellidos:");
-  PrintAt(p, 11, 5, "Número de criador:");
-  PrintAt(p, 11, 30, "Año de cría:");
+  DrawBreederForm(p, "Gestión de datos de Criadores.");
   PrintAt(p, 15, 5, "Clave: ");
   while (true) {
     long count;
@@ -105,7 +92,7 @@ void ManageBreeders(Program& p) {
     if (key == keys::Down) {
       if (number < count) {
         ++number;
-      } else if (Ask(p, RoleItem, "¿Deseas introducir un nuevo criador (s/n)?") != 0) {
+      } else if (AskAtBottom(p, RoleItem, "¿Deseas introducir un nuevo criador (s/n)?") != 0) {
         ClearRow25(p);
       } else {
         number = count + 1;
@@ -122,7 +109,8 @@ void ManageBreeders(Program& p) {
       }
     }
     if (key == keys::Del) {
-      if (Ask(p, RoleTitle, "¿Estas seguro de eliminar estos datos del fichero (s/n)?") == 0) {
+      if (AskAtBottom(p, RoleTitle, "¿Estas seguro de eliminar estos datos del fichero (s/n)?") ==
+          0) {
         std::string error;
         if (!DeleteBreeder(p, number, error)) {
           Failed(p,
@@ -136,7 +124,7 @@ void ManageBreeders(Program& p) {
     if (!edit) continue;
     ShowBreederValues(p, managed);
     EditBreederFields(p, managed, true);
-    if (Ask(p, RoleItem, "¿Deseas guardar los cambios efectuados (s/n)?") == 0) {
+    if (AskAtBottom(p, RoleItem, "¿Deseas guardar los cambios efectuados (s/n)?") == 0) {
       RecordFile f(p.dir, kBreederFile, kBreederRecordSize);
       if (!f.IsOpen() || !f.Write(number, &managed)) {
         std::string error = f.Error();

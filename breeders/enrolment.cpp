@@ -26,6 +26,15 @@ void ClearRows(Program& p, int first, int last, int column, int width) {
 
 }  // namespace
 
+void DrawBreederForm(Program& p, std::string_view heading) {
+  DrawScreenHeader(p);
+  PrintAt(p, 3, 3, heading);
+  PrintAt(p, 7, 5, "Nombre: ");
+  PrintAt(p, 9, 5, "Apellidos:");
+  PrintAt(p, 11, 5, "Número de criador:");
+  PrintAt(p, 11, 30, "Año de cría:");
+}
+
 void ShowBreederValues(Program& p, const BreederRecord& b) {
   SetColourRole(p, RoleTitle);
   Console& c = p.console;
@@ -87,12 +96,7 @@ void EnrolBreeder(Program& p) {
     Blank(b.password);
     Blank(b.workingYear);
     Blank(b.reserved);
-    DrawScreenHeader(p);
-    PrintAt(p, 3, 3, "Introduzca su nombre, apellidos y nº de criador nacional.");
-    PrintAt(p, 7, 5, "Nombre: ");
-    PrintAt(p, 9, 5, "Apellidos:");
-    PrintAt(p, 11, 5, "Número de criador:");
-    PrintAt(p, 11, 30, "Año de cría:");
+    DrawBreederForm(p, "Introduzca su nombre, apellidos y nº de criador nacional.");
     ShowBreederValues(p, b);
     EditBreederFields(p, b, false);
     SetColourRole(p, RoleTitle);

@@ -1,11 +1,15 @@
 // Enrolling a new breeder, the access password, and the breeder form both use.
 #pragma once
 
+#include <string_view>
+
 #include "data/breeder_record.h"
 #include "shell/program.h"
 
 // Works on CurrentBreeder, whose number the login has set.
 void EnrolBreeder(Program& p);
+// A clear screen with the heading on row 3 and the labels of the form.
+void DrawBreederForm(Program& p, std::string_view heading);
 // The four values of the form, and ten "*" for the password whatever it holds.
 void ShowBreederValues(Program& p, const BreederRecord& record);
 // The field loop of the form; with downEnds, Down on the last field ends it.

@@ -101,6 +101,14 @@ long CountPairs(Program& p, const char (&breederNumber)[4], const char (&working
   return f.Count();
 }
 
+unsigned char ReadBreederMenuKey(Program& p, const BreederRecord& breeder) {
+  SetColourRole(p, RoleTitle);
+  p.console.MoveCursor(17, 7);
+  p.console.PrintText(Trimmed(breeder.name) + Tx(", elige la opción del menu y pulsa [enter]"));
+  SetColourRole(p, RoleNormal);
+  return static_cast<unsigned char>(WaitKey(p).back());
+}
+
 void PairMenu(Program& p, BreederRecord& breeder) {
   static constexpr const char* kItems[] = {"[1] Altas ",
                                            "[2] Bajas",
@@ -130,11 +138,7 @@ void PairMenu(Program& p, BreederRecord& breeder) {
         SetColourRole(p, i == cursor ? RoleSelected : RoleItem);
         PrintAt(p, 7 + i, 7, kItems[i - 1]);
       }
-      SetColourRole(p, RoleTitle);
-      p.console.MoveCursor(17, 7);
-      p.console.PrintText(Trimmed(breeder.name) + Tx(", elige la opción del menu y pulsa [enter]"));
-      SetColourRole(p, RoleNormal);
-      unsigned char k = static_cast<unsigned char>(WaitKey(p).back());
+      unsigned char k = ReadBreederMenuKey(p, breeder);
       if (k >= '1' && k <= '7')
         cursor = k - '0';
       else if (k == 72)

@@ -119,26 +119,15 @@ void ApplyStoreRule(Program& p, const CardField& f, const std::string& value) {
   }
 }
 
-void ShowHelpLine(Program& p) {
-  Console& c = p.console;
-  const int row = c.CursorRow(), column = c.CursorColumn();
-  SetColourRole(p, RoleNormal);
-  std::string rule;
-  for (int i = 0; i < 74; ++i) rule += Tx("═");
-  PrintAt(p, 24, 3, "");
-  c.PrintText(rule);
-  SetColourRole(p, RoleTitle);
-  PrintAt(p, 24, 3, " Cursor arriba, abajo. [FIN] Valida Ficha. ");
-  c.MoveCursor(row, column);
-}
-
 }  // namespace
 
 void EditPairCard(Program& p, PairRecord& pair) {
   int cursor = 1;
   int16_t last = 0;
   while (true) {
-    ShowHelpLine(p);
+    const int row = p.console.CursorRow(), column = p.console.CursorColumn();
+    ShowHelpLine(p, " Cursor arriba, abajo. [FIN] Valida Ficha. ");
+    p.console.MoveCursor(row, column);
     CardField f;
     if (FieldAt(pair, cursor, f)) {
       const int clutch = NonDateClutch(cursor);

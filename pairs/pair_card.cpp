@@ -10,12 +10,6 @@ namespace {
 
 constexpr int kSeparators[] = {7, 17, 23, 29, 35, 41};
 
-std::string Repeat(std::string_view utf8, int times) {
-  std::string one = Tx(utf8), out;
-  for (int i = 0; i < times; ++i) out += one;
-  return out;
-}
-
 // A divider across the card: ends and a middle joint at column 41 (none when middle is empty).
 void Divider(Program& p, int row, std::string_view middle) {
   p.console.MoveCursor(row, 1);

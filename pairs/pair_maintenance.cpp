@@ -69,15 +69,11 @@ long Count(Program& p, const BreederRecord& b) {
 
 // Questions stand on row 25 in the attention colours.
 int Ask(Program& p, std::string_view question) {
-  SetColourRole(p, RoleAttention);
-  PrintAt(p, 25, 1, question);
-  return AskYesNo(p);
+  return AskAtBottom(p, RoleAttention, question);
 }
 
 void ClearRow25(Program& p) {
-  SetColourRole(p, RoleNormal);
-  p.console.MoveCursor(25, 1);
-  p.console.PrintText(std::string(76, ' '));
+  ClearBottomRow(p, 76);
 }
 
 }  // namespace
@@ -106,13 +102,7 @@ void AddPairs(Program& p, BreederRecord& breeder) {
 
 int ChoosePair(Program& p, const BreederRecord& breeder, long& selected, const char* help,
                bool takeTyped, long& typed) {
-  SetColourRole(p, RoleNormal);
-  std::string rule;
-  for (int i = 0; i < 74; ++i) rule += Tx("═");
-  PrintAt(p, 24, 3, "");
-  p.console.PrintText(rule);
-  SetColourRole(p, RoleTitle);
-  PrintAt(p, 24, 3, help);
+  ShowHelpLine(p, help);
   std::string oldValue = std::to_string(selected), newValue;
   int16_t result = 0;
   EditField(p, oldValue, newValue, 3, 15, 4, 4, result);

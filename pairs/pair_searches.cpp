@@ -7,6 +7,7 @@
 #include "data/pair_record.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
+#include "pairs/breeder_login.h"
 #include "pairs/pair_card.h"
 #include "shell/cp437.h"
 #include "shell/field_editor.h"
@@ -71,11 +72,7 @@ int ChooseSearch(Program& p, const BreederRecord& breeder, int& cursor) {
       SetColourRole(p, i == cursor ? RoleSelected : RoleItem);
       PrintAt(p, kKinds[i - 1].row, 7, kKinds[i - 1].item);
     }
-    SetColourRole(p, RoleTitle);
-    p.console.MoveCursor(17, 7);
-    p.console.PrintText(Trimmed(breeder.name) + Tx(", elige la opción del menu y pulsa [enter]"));
-    SetColourRole(p, RoleNormal);
-    unsigned char k = static_cast<unsigned char>(WaitKey(p).back());
+    unsigned char k = ReadBreederMenuKey(p, breeder);
     if (k >= '1' && k <= '7')
       cursor = k - '0';
     else if (k == 72)

@@ -75,13 +75,7 @@ void EditField(Program& p, std::string& oldValue, std::string& newValue, int row
   while (true) {
     if (f.editing) {
       c.MoveCursor(24, 3, false);
-      SetColourRole(p, RoleNormal);
-      std::string rule;
-      for (int i = 0; i < 74; ++i) rule += Tx("═");
-      c.PrintText(rule);
-      c.MoveCursor(24, 3);
-      SetColourRole(p, RoleTitle);
-      c.PrintText(" [ESC], Cancela. [ENTER] Acepta. ");
+      ShowHelpLine(p, " [ESC], Cancela. [ENTER] Acepta. ");
       SetColourRole(p, RoleEditing);
     }
     c.MoveCursor(row, column + f.pos - f.view, true);

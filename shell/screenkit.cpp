@@ -126,3 +126,30 @@ void PrintLineAt(Program& p, int row, int column, std::string_view utf8) {
   p.console.MoveCursor(row, column);
   p.console.PrintLine(Tx(utf8));
 }
+
+std::string Repeat(std::string_view utf8, int times) {
+  const std::string one = Tx(utf8);
+  std::string out;
+  for (int i = 0; i < times; ++i) out += one;
+  return out;
+}
+
+void ShowHelpLine(Program& p, std::string_view utf8) {
+  SetColourRole(p, RoleNormal);
+  p.console.MoveCursor(24, 3);
+  p.console.PrintText(Repeat("═", 74));
+  SetColourRole(p, RoleTitle);
+  PrintAt(p, 24, 3, utf8);
+}
+
+int AskAtBottom(Program& p, int role, std::string_view utf8) {
+  SetColourRole(p, role);
+  PrintAt(p, 25, 1, utf8);
+  return AskYesNo(p);
+}
+
+void ClearBottomRow(Program& p, int width) {
+  SetColourRole(p, RoleNormal);
+  p.console.MoveCursor(25, 1);
+  p.console.PrintText(std::string(width, ' '));
+}

@@ -20,6 +20,15 @@ std::string WaitKey(Program& p);
 void PlayWelcomeTune(Program& p);
 void PlayFarewellTune(Program& p);
 
+// Row 24's help line: the frame's border redrawn in role 0, then the text in role 6.
+void ShowHelpLine(Program& p, std::string_view utf8);
+// A question at row 25, column 1, in the role given, answered with AskYesNo.
+int AskAtBottom(Program& p, int role, std::string_view utf8);
+// Blanks the first width cells of row 25 in role 0.
+void ClearBottomRow(Program& p, int width);
+// A code page 437 text of the character repeated.
+std::string Repeat(std::string_view utf8, int times);
+
 // Prints a UTF-8 literal at a position (code page 437 on the screen).
 void PrintAt(Program& p, int row, int column, std::string_view utf8);
 void PrintLineAt(Program& p, int row, int column, std::string_view utf8);
