@@ -39,10 +39,7 @@ class Regeneration(unittest.TestCase):
         p.wait_for("Consultas generales")
         p.keys("3", "Enter")
         p.wait_for("Regenerar base de pajaros.")
-        p.type("1998")
-        p.keys("Enter")
-        p.type("1998")
-        p.keys("Enter")
+        p.fill("1998", "1998")
         p.wait_for("regenerada correctamente.")
         with open(os.path.join(p.dir, "GTIPOS.DAT"), "rb") as f:
             base = f.read()

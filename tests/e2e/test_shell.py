@@ -102,7 +102,7 @@ class Shell(unittest.TestCase):
         self.assertIn(" echo ", " " + p.stty().replace("\n", " ") + " ")
 
     def test_terminal_is_restored_after_a_signal(self):
-        for how in ("SIGTERM", "SIGHUP", "C-c"):
+        for how in ("SIGTERM", "SIGHUP", "SIGSEGV", "C-c"):
             p = self.pane(start_configured(BIN))
             p.wait_for("Pulsa una tecla para continuar")
             if how == "C-c":
@@ -114,6 +114,22 @@ class Shell(unittest.TestCase):
             settings = " " + p.stty().replace("\n", " ") + " "
             self.assertIn(" echo ", settings, how)
             self.assertIn(" icanon ", settings, how)
+
+    def test_idle_program_uses_no_cpu(self):
+        p = self.pane(start_configured(BIN, sound=1))
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x")
+        p.wait_for("Menu Principal:")
+        child = subprocess.run(["pgrep", "-P", str(p.pid())], capture_output=True, text=True).stdout.split()[0]
+
+        def cpu_ticks():
+            with open("/proc/%s/stat" % child) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])  # user and system time
+
+        before = cpu_ticks()
+        time.sleep(2)
+        self.assertLessEqual(cpu_ticks() - before, 5)
 
     def test_eight_colour_terminal_uses_bold_for_bright(self):
         p = self.pane(start_configured(BIN, term="xterm"))

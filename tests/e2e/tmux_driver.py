@@ -41,6 +41,12 @@ class Pane:
         self.tmux("send-keys", "-l", text)
         time.sleep(0.05)
 
+    def fill(self, *texts):
+        """Types each text into its field and confirms it with Enter."""
+        for t in texts:
+            self.type(t)
+            self.keys("Enter")
+
     def text(self):
         return self.tmux("capture-pane", "-p").split("\n")
 
