@@ -1,5 +1,7 @@
 """The shell in a real terminal: colour test, about screen, menus, options, help, exit."""
 import os
+import shutil
+import tempfile
 import signal
 import subprocess
 import time
@@ -87,6 +89,31 @@ class Shell(unittest.TestCase):
         p.keys("Escape")
         p.wait_for("Menu Principal:")
         self.assertEqual(p.colour_at(12, 7)[:2], (BLACK, CYAN))
+
+    def test_backup_script_copies_the_data_files(self):
+        p = self.pane(start_configured(BIN))
+        with open(os.path.join(p.dir, "CRIADOR.DAT"), "wb") as f:
+            f.write(b"x" * 128)
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x", "2", "Enter", "3", "Enter")
+        p.wait_for("Copia terminada en:")
+        copies = os.listdir(os.path.join(p.dir, "copias"))
+        self.assertEqual(len(copies), 1)
+        self.assertEqual(sorted(os.listdir(os.path.join(p.dir, "copias", copies[0]))), ["CRIADOR.DAT", "zorvel.cfg"])
+        p.keys("Enter")
+        p.wait_for("Gestión de Archivos")
+        self.assertEqual(p.colour_at(10, 7)[:2], (BLACK, CYAN))  # redrawn, still on item 3
+
+    def test_missing_help_viewer_shows_the_shell_message_then_the_menu(self):
+        alone = tempfile.mkdtemp(prefix="zorvel-alone-")
+        shutil.copy(os.path.join(BIN, "zorvel"), alone)  # no zorhlp beside it
+        p = start_configured(alone)
+        self.panes.append(p)
+        self.addCleanup(shutil.rmtree, alone, True)
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x", "5", "Enter")
+        p.wait_for("not found")
+        p.wait_for("Menu Principal:")
 
     def test_exit_question_ends_with_status_zero(self):
         p = self.pane(start_configured(BIN))
