@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "help/help_viewer.h"
 #include "shell/program_end.h"
@@ -25,7 +26,7 @@ int main() {
     else if (fs::exists(installed, ec))
       file = installed;
   }
-  if (!fs::exists(file, ec)) {
+  if (!std::ifstream(file, std::ios::binary)) {
     // Without its text the viewer leaves the screen as it is, says so and ends with status 1.
     const char msg[] = "Error de apertura archivo";
     ssize_t ignored = write(STDOUT_FILENO, msg, sizeof msg - 1);
