@@ -119,54 +119,58 @@ bool StoreYoungBird(Program& p, BirdRecord& record) {
   return StoreOnDisk(p, record, Kind::Young);
 }
 
-namespace {
-
-// The two halves of a 15-byte key as big-endian numbers: comparing them compares the bytes.
-struct KeyHalves {
-  uint64_t high, low;
-};
-
-KeyHalves Halves(const char (&key)[15]) {
+BirdBaseInMemory::Key BirdBaseInMemory::KeyOf(const BirdRecord& record) {
   unsigned char b[16] = {};
-  std::memcpy(b, key, 15);
-  uint64_t high = 0, low = 0;
-  for (int i = 0; i < 8; ++i) high = high << 8 | b[i];
-  for (int i = 8; i < 16; ++i) low = low << 8 | b[i];
-  return {high, low};
+  std::memcpy(b, record.birdKey, 15);
+  Key k;
+  for (int i = 0; i < 8; ++i) k.high = k.high << 8 | b[i];
+  for (int i = 8; i < 16; ++i) k.low = k.low << 8 | b[i];
+  return k;
 }
 
-uint64_t Hash(const char (&key)[15]) {
-  uint64_t a, b;
-  std::memcpy(&a, key, 8);
-  std::memcpy(&b, key + 7, 8);
-  uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+namespace {
+uint64_t HashOf(uint64_t high, uint64_t low) {
+  uint64_t h = (high ^ (low * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
   return h ^ (h >> 29);
 }
-
 }  // namespace
 
-void BirdBaseInMemory::Grow() {
-  std::vector<uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
-  const size_t mask = slots.size() - 1;
-  for (uint32_t i = 0; i < records_.size(); ++i) {
-    size_t s = Hash(records_[i].birdKey) & mask;
-    while (slots[s] != 0) s = (s + 1) & mask;
-    slots[s] = i + 1;
+void BirdBaseInMemory::Reserve(size_t birds) {
+  records_.reserve(birds);
+  keys_.reserve(birds);
+  size_t size = 4096;
+  while (size < birds * 2) size *= 2;
+  if (size > slots_.size()) Grow(size);
+}
+
+void BirdBaseInMemory::Grow(size_t size) {
+  std::vector<Slot> slots(size);
+  const size_t mask = size - 1;
+  for (uint32_t i = 0; i < keys_.size(); ++i) {
+    const uint64_t h = HashOf(keys_[i].high, keys_[i].low);
+    size_t s = h & mask;
+    while (slots[s].place != 0) s = (s + 1) & mask;
+    slots[s] = {static_cast<uint32_t>(h >> 32), i + 1};
   }
   slots_.swap(slots);
 }
 
 void BirdBaseInMemory::Store(const BirdRecord& record, bool adult) {
-  if ((records_.size() + 1) * 2 > slots_.size()) Grow();
+  if ((records_.size() + 1) * 2 > slots_.size()) Grow(slots_.empty() ? 4096 : slots_.size() * 2);
+  const Key key = KeyOf(record);
+  const uint64_t h = HashOf(key.high, key.low);
+  const uint32_t tag = static_cast<uint32_t>(h >> 32);
   const size_t mask = slots_.size() - 1;
-  for (size_t s = Hash(record.birdKey) & mask;; s = (s + 1) & mask) {
-    if (slots_[s] == 0) {
-      slots_[s] = static_cast<uint32_t>(records_.size()) + 1;
+  for (size_t s = h & mask;; s = (s + 1) & mask) {
+    Slot& slot = slots_[s];
+    if (slot.place == 0) {
+      slot = {tag, static_cast<uint32_t>(records_.size()) + 1};
       records_.push_back(record);
+      keys_.push_back(key);
       return;
     }
-    BirdRecord& stored = records_[slots_[s] - 1];
-    if (CompareKeys(stored, record) == 0) {
+    if (slot.tag == tag && keys_[slot.place - 1] == key) {
+      BirdRecord& stored = records_[slot.place - 1];
       BirdRecord merged = record;
       KeepStored(adult ? Kind::Adult : Kind::Young, stored, merged);
       stored = merged;
@@ -182,20 +186,25 @@ void BirdBaseInMemory::StoreYoung(const BirdRecord& record) {
   Store(record, false);
 }
 
-std::vector<BirdRecord> BirdBaseInMemory::SortedRecords() const {
-  // Sort small (key, index) entries, then gather the records once.
+std::vector<uint32_t> BirdBaseInMemory::SortedOrder() const {
+  // Sorting the keys with their places keeps every comparison in the array being sorted.
   struct Entry {
-    KeyHalves key;
-    uint32_t index;
+    Key key;
+    uint32_t place;
   };
-  std::vector<Entry> order(records_.size());
-  for (uint32_t i = 0; i < records_.size(); ++i) order[i] = {Halves(records_[i].birdKey), i};
-  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-    return a.key.high != b.key.high ? a.key.high < b.key.high : a.key.low < b.key.low;
-  });
+  std::vector<Entry> entries(keys_.size());
+  for (uint32_t i = 0; i < entries.size(); ++i) entries[i] = {keys_[i], i};
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  std::vector<uint32_t> order(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].place;
+  return order;
+}
+
+std::vector<BirdRecord> BirdBaseInMemory::SortedRecords() const {
   std::vector<BirdRecord> out;
   out.reserve(records_.size());
-  for (const Entry& e : order) out.push_back(records_[e.index]);
+  for (uint32_t i : SortedOrder()) out.push_back(records_[i]);
   return out;
 }
 

@@ -47,16 +47,31 @@ class BirdBaseInMemory {
  public:
   void StoreAdult(const BirdRecord& record);
   void StoreYoung(const BirdRecord& record);
+  // Makes room for about this many birds.
+  void Reserve(size_t birds);
   // The records in ascending key order, as the file holds them.
   std::vector<BirdRecord> SortedRecords() const;
-  size_t Size() const { return records_.size(); }
+  // The places in Records() of the records in ascending key order.
+  std::vector<uint32_t> SortedOrder() const;
+  const std::vector<BirdRecord>& Records() const { return records_; }
 
  private:
+  // The key as two big-endian numbers, so that comparing them compares the bytes.
+  struct Key {
+    uint64_t high = 0, low = 0;
+    bool operator==(const Key&) const = default;
+    bool operator<(const Key& o) const { return high != o.high ? high < o.high : low < o.low; }
+  };
+  struct Slot {
+    uint32_t tag = 0;    // high bits of the key's hash, to skip most key comparisons
+    uint32_t place = 0;  // index in records_ + 1; 0 for an empty slot
+  };
+  static Key KeyOf(const BirdRecord& record);
   void Store(const BirdRecord& record, bool adult);
-  void Grow();
+  void Grow(size_t size);
   std::vector<BirdRecord> records_;
-  // Open addressing over records_: slot value is index + 1, 0 when empty.
-  std::vector<uint32_t> slots_;
+  std::vector<Key> keys_;    // keys_[i] is the key of records_[i]
+  std::vector<Slot> slots_;  // open addressing, at most half full
 };
 
 // The next character of "-\|/" at row 12 column 35, and at a given place with its own cycle.

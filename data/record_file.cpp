@@ -73,12 +73,21 @@ bool ReadFully(int fd, char* p, size_t size, off_t offset) {
   return true;
 }
 
+bool SafeName(std::string_view name) {
+  return !(name.empty() || name == "." || name == ".." ||
+           name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos);
+}
+
+std::string LowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
 }  // namespace
 
 std::optional<fs::path> DataFilePath(const fs::path& dir, std::string_view name) {
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
-    return std::nullopt;
+  if (!SafeName(name)) return std::nullopt;
   fs::path exact = dir / std::string(name);
   std::error_code ec;
   if (fs::exists(exact, ec)) return exact;
@@ -94,6 +103,24 @@ std::optional<fs::path> DataFilePath(const fs::path& dir, std::string_view name)
   return exact;
 }
 
+DataDirectoryListing::DataDirectoryListing(const fs::path& dir) : dir_(dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    byLowerCase_[LowerCase(name)].push_back(name);
+  }
+}
+
+std::optional<fs::path> DataDirectoryListing::Find(std::string_view name) const {
+  if (!SafeName(name)) return std::nullopt;
+  auto it = byLowerCase_.find(LowerCase(name));
+  if (it == byLowerCase_.end()) return std::nullopt;
+  for (const std::string& n : it->second)
+    if (n == name) return dir_ / n;
+  if (it->second.size() == 1) return dir_ / it->second.front();
+  return std::nullopt;
+}
+
 RecordFile::RecordFile(const fs::path& dir, std::string_view name, size_t recordLength)
     : length_(recordLength) {
   auto path = DataFilePath(dir, name);
@@ -103,6 +130,15 @@ RecordFile::RecordFile(const fs::path& dir, std::string_view name, size_t record
     return;
   }
   path_ = *path;
+  Open();
+}
+
+RecordFile::RecordFile(const fs::path& path, size_t recordLength)
+    : path_(path), length_(recordLength) {
+  Open();
+}
+
+void RecordFile::Open() {
   fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   writable_ = fd_ >= 0;
   if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
@@ -200,6 +236,13 @@ bool DeleteDataFile(const fs::path& dir, std::string_view name) {
 
 bool ReplaceDataFile(const fs::path& dir, std::string_view name, const void* bytes, size_t size,
                      std::string& error, std::string_view tempName) {
+  return ReplaceDataFileWith(
+      dir, name, [&](const ChunkWriter& write) { return write(bytes, size); }, error, tempName);
+}
+
+bool ReplaceDataFileWith(const fs::path& dir, std::string_view name,
+                         const std::function<bool(const ChunkWriter&)>& produce, std::string& error,
+                         std::string_view tempName) {
   auto path = DataFilePath(dir, name);
   if (!path) {
     error = Tx("Nombre de archivo no válido.");
@@ -217,7 +260,13 @@ bool ReplaceDataFile(const fs::path& dir, std::string_view name, const void* byt
     return false;
   };
   if (fd < 0) return fail("escribir");
-  if (!WriteFully(fd, static_cast<const char*>(bytes), size, 0)) return fail("escribir");
+  off_t offset = 0;
+  const ChunkWriter write = [&](const void* bytes, size_t size) {
+    if (!WriteFully(fd, static_cast<const char*>(bytes), size, offset)) return false;
+    offset += static_cast<off_t>(size);
+    return true;
+  };
+  if (!produce(write)) return fail("escribir");
   if (::fsync(fd) != 0) return fail("escribir");
   if (::close(fd) != 0) {
     fd = -1;

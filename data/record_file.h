@@ -4,9 +4,11 @@
 
 #include <bit>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
@@ -17,10 +19,24 @@ static_assert(std::endian::native == std::endian::little, "records are stored li
 std::optional<std::filesystem::path> DataFilePath(const std::filesystem::path& dir,
                                                   std::string_view name);
 
+// The names of the data directory read once, to resolve many names by the same rules.
+class DataDirectoryListing {
+ public:
+  explicit DataDirectoryListing(const std::filesystem::path& dir);
+  // The existing file that the name stands for; nullopt when none does or the name is refused.
+  std::optional<std::filesystem::path> Find(std::string_view name) const;
+
+ private:
+  std::filesystem::path dir_;
+  std::unordered_map<std::string, std::vector<std::string>> byLowerCase_;
+};
+
 class RecordFile {
  public:
   // Opens the file, creating it empty (owner read and write only) when it does not exist.
   RecordFile(const std::filesystem::path& dir, std::string_view name, size_t recordLength);
+  // Opens a file already found in the data directory (DataFilePath, DataDirectoryListing).
+  RecordFile(const std::filesystem::path& path, size_t recordLength);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -46,6 +62,7 @@ class RecordFile {
 
  private:
   bool Fail(const char* what);
+  void Open();
 
   std::filesystem::path path_;
   size_t length_;
@@ -60,6 +77,12 @@ bool DeleteDataFile(const std::filesystem::path& dir, std::string_view name);
 
 // Writes bytes to a temporary file beside name, flushes it to disk and renames it into place:
 // either the old file or the complete new one is there whatever happens.
+// The same, with the content produced piece by piece: produce calls write(bytes, size) as often
+// as it likes and returns false to give up.
+using ChunkWriter = std::function<bool(const void*, size_t)>;
+bool ReplaceDataFileWith(const std::filesystem::path& dir, std::string_view name,
+                         const std::function<bool(const ChunkWriter&)>& produce, std::string& error,
+                         std::string_view tempName = {});
 // The temporary file is tempName when one is given (a leftover of that name is discarded).
 bool ReplaceDataFile(const std::filesystem::path& dir, std::string_view name, const void* bytes,
                      size_t size, std::string& error, std::string_view tempName = {});

@@ -54,44 +54,59 @@ bool CollectBirds(const fs::path& dir, long firstYear, long lastYear, BirdSink& 
                   RegenerationProgress& progress, std::string& error) {
   std::vector<BreederRecord> breeders;
   if (!ReadAllBreeders(dir, breeders, error)) return false;
+  // The seasons there are, found first in one listing of the directory; the sink can then make
+  // room for them at once.
+  struct Season {
+    const BreederRecord* breeder;
+    long year;
+    fs::path path;
+    uintmax_t size;
+  };
+  std::vector<Season> seasons;
+  uintmax_t pairs = 0;
+  const DataDirectoryListing listing(dir);
   for (auto b = breeders.rbegin(); b != breeders.rend(); ++b) {
-    const std::string number = Trimmed(b->breederNumber);
-    if (number.empty()) continue;
-    progress.Breeder(*b);
+    if (Trimmed(b->breederNumber).empty()) continue;
     for (long year = firstYear; year <= lastYear; ++year) {
-      progress.Year(year);
-      const std::string name = PairFileName(b->breederNumber, year);
-      auto path = DataFilePath(dir, name);
+      auto path = listing.Find(PairFileName(b->breederNumber, year));  // none, or a name we refuse
+      if (!path) continue;
       std::error_code ec;
-      if (!path || !fs::exists(*path, ec)) continue;  // no such season, or a name we refuse
-      RecordFile file(dir, name, kPairRecordSize);
-      if (!file.IsOpen()) {
-        error = file.Error();
+      uintmax_t size = fs::file_size(*path, ec);
+      if (ec) size = 1;  // not a plain file: opening it below says what is wrong
+      seasons.push_back({&*b, year, *path, size});
+      pairs += size / kPairRecordSize;
+    }
+  }
+  sink.Expect(static_cast<size_t>(pairs));
+
+  const BreederRecord* shown = nullptr;
+  std::vector<char> bytes;
+  for (const Season& season : seasons) {
+    if (season.breeder != shown) progress.Breeder(*(shown = season.breeder));
+    progress.Year(season.year);
+    if (season.size == 0) {
+      // Only a file with no byte at all goes: a partial record may still be someone's data.
+      std::error_code ec;
+      fs::remove(season.path, ec);
+      continue;
+    }
+    RecordFile file(season.path, kPairRecordSize);
+    if (!file.IsOpen() || !file.ReadAll(bytes)) {
+      error = file.Error();
+      return false;
+    }
+    file.Close();
+    const std::string number = Trimmed(season.breeder->breederNumber);
+    for (size_t n = bytes.size() / kPairRecordSize; n >= 1; --n) {
+      progress.Tick();
+      PairRecord pair;
+      std::memcpy(&pair, bytes.data() + (n - 1) * kPairRecordSize, kPairRecordSize);
+      std::string father, mother;
+      if (!CollectAdult(pair.male, sink, progress, father) ||
+          !CollectAdult(pair.female, sink, progress, mother))
         return false;
-      }
-      if (file.SizeInBytes() == 0) {
-        // Only a file with no byte at all goes: a partial record may still be someone's data.
-        file.Close();
-        DeleteDataFile(dir, name);
-        continue;
-      }
-      std::vector<char> bytes;
-      if (!file.ReadAll(bytes)) {
-        error = file.Error();
-        return false;
-      }
-      file.Close();
-      for (size_t n = bytes.size() / kPairRecordSize; n >= 1; --n) {
-        progress.Tick();
-        PairRecord pair;
-        std::memcpy(&pair, bytes.data() + (n - 1) * kPairRecordSize, kPairRecordSize);
-        std::string father, mother;
-        if (!CollectAdult(pair.male, sink, progress, father) ||
-            !CollectAdult(pair.female, sink, progress, mother))
-          return false;
-        for (const LayingEntry& clutch : pair.clutches)
-          if (!CollectYoung(clutch, number, year, father, mother, sink)) return false;
-      }
+      for (const LayingEntry& clutch : pair.clutches)
+        if (!CollectYoung(clutch, number, season.year, father, mother, sink)) return false;
     }
   }
   return true;
@@ -101,6 +116,7 @@ namespace {
 
 class InMemorySink : public BirdSink {
  public:
+  void Expect(size_t pairs) override { base.Reserve(pairs * 6); }
   bool Adult(BirdRecord& r) override {
     base.StoreAdult(r);
     return true;
@@ -118,7 +134,22 @@ bool RebuildBirdBase(const fs::path& dir, long firstYear, long lastYear,
                      RegenerationProgress& progress, std::string& error) {
   InMemorySink sink;
   if (!CollectBirds(dir, firstYear, lastYear, sink, progress, error)) return false;
-  std::vector<BirdRecord> records = sink.base.SortedRecords();
-  return ReplaceDataFile(dir, kBirdBaseFile, records.data(), records.size() * kBirdRecordSize,
-                         error);
+  // Written in key order straight from the records, a block at a time.
+  const std::vector<uint32_t> order = sink.base.SortedOrder();
+  const std::vector<BirdRecord>& records = sink.base.Records();
+  return ReplaceDataFileWith(
+      dir, kBirdBaseFile,
+      [&](const ChunkWriter& write) {
+        std::vector<BirdRecord> block;
+        block.reserve(4096);
+        for (size_t i = 0; i < order.size(); ++i) {
+          block.push_back(records[order[i]]);
+          if (block.size() == 4096 || i + 1 == order.size()) {
+            if (!write(block.data(), block.size() * kBirdRecordSize)) return false;
+            block.clear();
+          }
+        }
+        return true;
+      },
+      error);
 }

@@ -11,6 +11,8 @@
 class BirdSink {
  public:
   virtual ~BirdSink() = default;
+  // Told once, before the first bird, how many pair cards are to be read.
+  virtual void Expect(size_t) {}
   virtual bool Adult(BirdRecord& record) = 0;
   virtual bool Young(BirdRecord& record) = 0;
 };
