@@ -92,11 +92,11 @@ TEST_F(Regeneration, FixtureExercisesEveryRule) {
   EXPECT_TRUE(Exists("1234998.DAT"));
 }
 
-TEST_F(Regeneration, YoungOfAnAdultWithoutKeyGetABlankParent) {
+TEST_F(Regeneration, LowerCaseSeasonFileAndAnAdultWithoutKey) {
   WriteFile(kBreederFile, Bytes(MakeBreeder("7")));
   PairRecord r = MakePair("12345", "1990", "7-1", "1990");
   SetClutch(r, 1, "d", 1, 0, 1, 0, "5");
-  Season("7991.DAT", {r});
+  Season("7991.dat", {r});  // as copied from a FAT disk
   ASSERT_TRUE(Rebuild(1991, 1991));
   auto base = Base();
   ASSERT_EQ(base.size(), 2u);
