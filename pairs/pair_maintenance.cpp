@@ -119,16 +119,29 @@ int ChoosePair(Program& p, const BreederRecord& breeder, long& selected, const c
   return ReadPair(p, breeder, selected) ? result : kReadFailed;
 }
 
-void DropPairs(Program& p, BreederRecord& breeder) {
+namespace {
+
+// The drop and modify screens open on the season's last pair; 0 when there is none to show.
+long OpenOnLastPair(Program& p, const BreederRecord& breeder, const char* title,
+                    const char* noPairs) {
   const long count = Count(p, breeder);
   if (count == 0) {
-    Fail(p, Tx("Para dar de baja una pareja, tiene que estar dada de alta primero."));
-    return;
+    Fail(p, Tx(noPairs));
+    return 0;
   }
-  long selected = count, typed = 0;
-  if (!ReadPair(p, breeder, selected)) return;
-  DrawPairCard(p, "BAJAS ");
-  ShowPair(p, breeder, selected);
+  if (!ReadPair(p, breeder, count)) return 0;
+  DrawPairCard(p, title);
+  ShowPair(p, breeder, count);
+  return count;
+}
+
+}  // namespace
+
+void DropPairs(Program& p, BreederRecord& breeder) {
+  long selected = OpenOnLastPair(
+      p, breeder, "BAJAS ", "Para dar de baja una pareja, tiene que estar dada de alta primero.");
+  long typed = 0;
+  if (selected == 0) return;
   while (true) {
     int result =
         ChoosePair(p, breeder, selected,
@@ -148,15 +161,11 @@ void DropPairs(Program& p, BreederRecord& breeder) {
 }
 
 void ModifyPairs(Program& p, BreederRecord& breeder) {
-  long count = Count(p, breeder);
-  if (count == 0) {
-    Fail(p, Tx("No hay parejas en este ejercicio. Hay que darlas de alta primero."));
-    return;
-  }
-  long selected = count, typed = 0;
-  if (!ReadPair(p, breeder, selected)) return;
-  DrawPairCard(p, "MODIFICAR ");
-  ShowPair(p, breeder, selected);
+  long selected =
+      OpenOnLastPair(p, breeder, "MODIFICAR ",
+                     "No hay parejas en este ejercicio. Hay que darlas de alta primero.");
+  long typed = 0;
+  if (selected == 0) return;
   while (true) {
     int result =
         ChoosePair(p, breeder, selected,
@@ -166,8 +175,7 @@ void ModifyPairs(Program& p, BreederRecord& breeder) {
       ShowPair(p, breeder, selected);
       continue;
     }
-    count = Count(p, breeder);
-    if (typed < 1 || typed > count) {
+    if (typed < 1 || typed > Count(p, breeder)) {
       Fail(p, Tx("La pareja que has introducido no es correcta"));
       DrawPairCard(p, "MODIFICAR ");
       if (!ReadPair(p, breeder, selected)) return;
