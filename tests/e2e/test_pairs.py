@@ -97,9 +97,7 @@ class Pairs(unittest.TestCase):
         p.keys("7", "Enter")
         p.wait_for("Desea regenerar la base de datos general (s/n)?")
         p.keys("s")
-        p.wait_for("Regenerar base de pajaros.")
-        p.fill("1998", "1998")
-        p.wait_for("regenerada correctamente.")
+        p.regenerate("1998", "1998")
         with open(os.path.join(p.dir, "GTIPOS.DAT"), "rb") as f:
             base = f.read()
         keys = [base[i:i + 15].rstrip().decode() for i in range(0, len(base), 85)]

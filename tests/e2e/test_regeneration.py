@@ -38,9 +38,7 @@ class Regeneration(unittest.TestCase):
         p.keys("x", "3", "Enter")
         p.wait_for("Consultas generales")
         p.keys("3", "Enter")
-        p.wait_for("Regenerar base de pajaros.")
-        p.fill("1998", "1998")
-        p.wait_for("regenerada correctamente.")
+        p.regenerate("1998", "1998")
         with open(os.path.join(p.dir, "GTIPOS.DAT"), "rb") as f:
             base = f.read()
         keys = [base[i:i + 15].rstrip().decode() for i in range(0, len(base), 85)]

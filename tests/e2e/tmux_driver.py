@@ -47,6 +47,12 @@ class Pane:
             self.type(t)
             self.keys("Enter")
 
+    def regenerate(self, first, last):
+        """Fills in the regeneration screen and waits for its closing message."""
+        self.wait_for("Regenerar base de pajaros.")
+        self.fill(first, last)
+        self.wait_for("regenerada correctamente.")
+
     def text(self):
         return self.tmux("capture-pane", "-p").split("\n")
 
