@@ -141,9 +141,9 @@ void EditPairCard(Program& p, PairRecord& pair) {
       EditField(p, oldValue, newValue, f.row, f.column, f.width, f.maxLength, last);
       if (last == EditAccept) ApplyStoreRule(p, f, newValue);
       if (cursor == 52) {
-        PrintAt(p, 22, 3, "");
+        p.console.MoveCursor(22, 3);
         p.console.PrintText(std::string_view(pair.remarks, 76));
-        PrintAt(p, 23, 3, "");
+        p.console.MoveCursor(23, 3);
         p.console.PrintText(std::string_view(pair.remarks + 76, 76));
       }
     }

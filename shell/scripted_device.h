@@ -19,7 +19,7 @@ class ScriptedDevice : public Device {
   void Push(const std::string& key) { keys_.push_back(key); }
   size_t Pending() const { return keys_.size(); }
 
-  void Present(const Screen&) override { ++presents; }
+  void Present(const Screen&) override {}
   std::string ReadKey(const Screen& screen, bool wait) override;
   void Play(const std::string& music, const std::vector<Note>& notes) override;
   int Run(const std::string& commandLine) override;
@@ -28,7 +28,6 @@ class ScriptedDevice : public Device {
   std::vector<std::vector<Note>> notes;
   std::vector<std::string> commands;
   int commandStatus = 0;
-  int presents = 0;
   // Called before each key is handed out, to look at the screen the user would see.
   std::function<void(const Screen&)> onKey;
 
