@@ -12,6 +12,7 @@
 #include "shell/program.h"
 #include "shell/program_end.h"
 #include "shell/terminal_device.h"
+#include "shell/version.h"
 
 #ifndef ZORVEL_INSTALL_DIR
 #define ZORVEL_INSTALL_DIR "/usr/local/share/zorvel"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argc == 2 && arg == "--version") {
-      std::cout << "zorvel 1.2\n";
+      std::cout << "zorvel " << kVersion << "\n";
       return 0;
     }
     std::cerr << "zorvel: argumento no reconocido: " << arg << " (pruebe zorvel --help)\n";

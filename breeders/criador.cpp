@@ -9,7 +9,6 @@
 #include "data/text_field.h"
 #include "shell/cp437.h"
 #include "shell/screenkit.h"
-#include "shell/screens.h"
 
 namespace {
 
@@ -28,11 +27,6 @@ void ShowPosition(Program& p, long number, long count, bool highlight) {
   p.console.PrintText(" " + std::to_string(number) + " ");
   SetColourRole(p, RoleNormal);
   p.console.PrintText(" de " + std::to_string(count) + " ");
-}
-
-void Failed(Program& p, const std::string& message) {
-  p.console.ClearScreen();
-  ShowMessage(p, message);
 }
 
 }  // namespace
@@ -71,13 +65,13 @@ void ManageBreeders(Program& p) {
       RecordFile f(p.dir, kBreederFile, kBreederRecordSize);
       count = f.Count();
       if (count < 1) {
-        Failed(p,
-               Tx("Debe existir al menos un criador dado de alta. Proceda en Gestión de Parejas"));
+        ShowFailure(
+            p, Tx("Debe existir al menos un criador dado de alta. Proceda en Gestión de Parejas"));
         return;
       }
       if (number > count) number = count;
       if (!f.Read(number, &managed)) {
-        Failed(p, Tx("No se puede leer el archivo de criadores. ") + f.Error());
+        ShowFailure(p, Tx("No se puede leer el archivo de criadores. ") + f.Error());
         return;
       }
     }
@@ -113,8 +107,8 @@ void ManageBreeders(Program& p) {
           0) {
         std::string error;
         if (!DeleteBreeder(p, number, error)) {
-          Failed(p,
-                 Tx("No se ha podido eliminar el criador; el archivo sigue como estaba. ") + error);
+          ShowFailure(
+              p, Tx("No se ha podido eliminar el criador; el archivo sigue como estaba. ") + error);
           return;
         }
         if (number == count) --number;
@@ -129,7 +123,7 @@ void ManageBreeders(Program& p) {
       if (!f.IsOpen() || !f.Write(number, &managed)) {
         std::string error = f.Error();
         f.Close();
-        Failed(p, Tx("No se han podido guardar los datos del criador. ") + error);
+        ShowFailure(p, Tx("No se han podido guardar los datos del criador. ") + error);
         return;
       }
     } else if (adding) {

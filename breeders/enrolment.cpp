@@ -1,21 +1,18 @@
 #include "breeders/enrolment.h"
 
 #include <string>
+#include <vector>
 
 #include "data/breeder_file.h"
 #include "data/text_field.h"
-#include "pairs/breeder_login.h"
+#include "pairs/pair_menu.h"
 #include "shell/cp437.h"
 #include "shell/field_editor.h"
+#include "shell/field_sequence.h"
+#include "shell/line_input.h"
 #include "shell/screenkit.h"
-#include "shell/screens.h"
 
 namespace {
-
-struct FormField {
-  char* value;
-  int row, column, width;
-};
 
 void ClearRows(Program& p, int first, int last, int column, int width) {
   for (int r = first; r <= last; ++r) {
@@ -52,34 +49,29 @@ void ShowBreederValues(Program& p, const BreederRecord& b) {
 }
 
 void EditBreederFields(Program& p, BreederRecord& b, bool downEnds) {
-  const FormField fields[] = {{b.name, 7, 13, 10},
-                              {b.surnames, 9, 16, 20},
-                              {b.breederNumber, 11, 24, 4},
-                              {b.workingYear, 11, 43, 4}};
-  int field = 0;
-  while (true) {
-    const FormField& f = fields[field];
-    std::string oldValue(f.value, f.width), typed;
-    int16_t result = 0;
-    EditField(p, oldValue, typed, f.row, f.column, f.width, f.width, result);
-    if (result == EditAccept) {
-      for (int i = 0; i < f.width; ++i)
-        f.value[i] = i < static_cast<int>(typed.size()) ? typed[i] : ' ';
-      if (field == 3) return;
-      ++field;
-    } else if (result == EditNext) {
-      if (field == 3) {
-        if (downEnds) return;
-      } else {
-        ++field;
-      }
-    } else if (result == EditPrevious) {
-      if (field > 0) --field;
-    } else if (result == EditFinish) {
-      return;
+  std::vector<SequenceField> fields = {{7, 13, 10, 10, Whole(b.name)},
+                                       {9, 16, 20, 20, Whole(b.surnames)},
+                                       {11, 24, 4, 4, Whole(b.breederNumber)},
+                                       {11, 43, 4, 4, Whole(b.workingYear)}};
+  RunFieldSequence(p, fields, [downEnds](int16_t result, size_t field, size_t count) {
+    const bool last = field + 1 == count;
+    switch (result) {
+      case EditAccept:
+        return FieldStep::Next;
+      case EditNext:
+        return last && !downEnds ? FieldStep::Stay : FieldStep::Next;
+      case EditPrevious:
+        return FieldStep::Previous;
+      case EditFinish:
+        return FieldStep::End;
+      default:
+        return FieldStep::Stay;  // Esc: the same field again
     }
-    // Esc: the same field again
-  }
+  });
+  Store(b.name, fields[0].text);
+  Store(b.surnames, fields[1].text);
+  Store(b.breederNumber, fields[2].text);
+  Store(b.workingYear, fields[3].text);
 }
 
 void EnrolBreeder(Program& p) {
@@ -131,13 +123,13 @@ void EnrolBreeder(Program& p) {
     if (AskYesNo(p) != 0) continue;
     std::string error;
     if (!AppendBreeder(p.dir, b, error)) {
-      p.console.ClearScreen();
-      ShowMessage(p, Tx("No se han podido guardar los datos del criador. ") + error);
+      ShowFailure(p, Tx("No se han podido guardar los datos del criador. ") + error);
       return;
     }
     SetColourRole(p, RoleTitle);
     PrintAt(p, 21, 20, "Deseas ir al menu de gestión de parejas (s/n)?");
     SetColourRole(p, RoleNormal);
+    // The enrolment ends by offering the breeder's pair menu, as its screen asks.
     if (AskYesNo(p) == 0) PairMenu(p, b);
     return;
   }
@@ -190,6 +182,5 @@ void ChangeAccessPassword(Program& p) {
       }
     }
   }
-  p.console.ClearScreen();
-  ShowMessage(p, message);
+  ShowFailure(p, message);
 }

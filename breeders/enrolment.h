@@ -8,6 +8,8 @@
 
 // Works on CurrentBreeder, whose number the login has set.
 void EnrolBreeder(Program& p);
+// The screen of "[2] Cambiar clave de acceso".
+void ChangeAccessPassword(Program& p);
 // A clear screen with the heading on row 3 and the labels of the form.
 void DrawBreederForm(Program& p, std::string_view heading);
 // The four values of the form, and ten "*" for the password whatever it holds.

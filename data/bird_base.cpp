@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/bird_base_reader.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
 
@@ -50,18 +51,8 @@ BirdRecord MakeBirdRecord(std::string_view key, std::string_view variety, std::s
 }
 
 std::optional<BirdRecord> LookUpBird(const fs::path& dir, std::string_view key) {
-  RecordFile f(dir, kBirdBaseFile, kBirdRecordSize);
-  const std::string wanted = TrimRight(key);
-  const long n = f.Count();
-  constexpr long kBlock = 4096;
-  std::vector<BirdRecord> block(kBlock);
-  for (long first = 1; first <= n; first += kBlock) {
-    long count = std::min(kBlock, n - first + 1);
-    if (!f.ReadBlock(first, count, block.data())) return std::nullopt;
-    for (long i = 0; i < count; ++i)
-      if (Trimmed(block[i].birdKey) == wanted) return block[i];
-  }
-  return std::nullopt;
+  BirdBaseReader base(dir);
+  return base.Find(key);
 }
 
 namespace {
@@ -82,8 +73,8 @@ void KeepStored(Kind kind, const BirdRecord& stored, BirdRecord& incoming) {
   }
 }
 
-bool StoreOnDisk(Program& p, BirdRecord& r, Kind kind) {
-  RecordFile f(p.dir, kBirdBaseFile, kBirdRecordSize);
+bool StoreOnDisk(const fs::path& dir, BirdRecord& r, Kind kind, Progress& progress) {
+  RecordFile f(dir, kBirdBaseFile, kBirdRecordSize);
   if (!f.IsOpen()) return false;
   long n = f.Count();
   if (n == 0) return f.Write(1, &r);
@@ -104,7 +95,7 @@ bool StoreOnDisk(Program& p, BirdRecord& r, Kind kind) {
       hi = mid;
   }
   for (long i = n; i >= lo; --i) {
-    AdvanceSpinner(p);
+    progress.Tick();
     if (!f.Read(i, &probe) || !f.Write(i + 1, &probe)) return false;
   }
   return f.Write(lo, &r);
@@ -112,11 +103,11 @@ bool StoreOnDisk(Program& p, BirdRecord& r, Kind kind) {
 
 }  // namespace
 
-bool StoreAdultBird(Program& p, BirdRecord& record) {
-  return StoreOnDisk(p, record, Kind::Adult);
+bool StoreAdultBird(const fs::path& dir, BirdRecord& record, Progress& progress) {
+  return StoreOnDisk(dir, record, Kind::Adult, progress);
 }
-bool StoreYoungBird(Program& p, BirdRecord& record) {
-  return StoreOnDisk(p, record, Kind::Young);
+bool StoreYoungBird(const fs::path& dir, BirdRecord& record, Progress& progress) {
+  return StoreOnDisk(dir, record, Kind::Young, progress);
 }
 
 BirdBaseInMemory::Key BirdBaseInMemory::KeyOf(const BirdRecord& record) {
@@ -206,20 +197,4 @@ std::vector<BirdRecord> BirdBaseInMemory::SortedRecords() const {
   out.reserve(records_.size());
   for (uint32_t i : SortedOrder()) out.push_back(records_[i]);
   return out;
-}
-
-namespace {
-constexpr const char* kSpinner[] = {"-", "\\", "|", "/"};
-}
-
-void AdvanceSpinner(Program& p) {
-  p.console.MoveCursor(12, 35);
-  p.console.PrintText(kSpinner[p.spinnerPosition]);
-  p.spinnerPosition = (p.spinnerPosition + 1) % 4;
-}
-
-void AdvanceSpinnerAt(Program& p, int row, int column) {
-  p.console.MoveCursor(row, column);
-  p.console.PrintText(kSpinner[p.spinnerAtPosition]);
-  p.spinnerAtPosition = (p.spinnerAtPosition + 1) % 4;
 }

@@ -10,7 +10,7 @@
 
 #include "data/bird_record.h"
 #include "data/pair_record.h"
-#include "shell/program.h"
+#include "data/progress.h"
 
 constexpr const char* kBirdBaseFile = "GTIPOS.DAT";
 
@@ -34,13 +34,12 @@ BirdRecord MakeBirdRecord(std::string_view key, std::string_view variety, std::s
                           std::string_view mother);
 
 // The first record in file order whose key equals key (trailing blanks removed on both sides).
-// Reads the base in large blocks.
 std::optional<BirdRecord> LookUpBird(const std::filesystem::path& dir, std::string_view key);
 
-// Stores into the base on disk, one record at a time, moving later records up to make room.
-// False when the base could not be read or written.
-bool StoreAdultBird(Program& p, BirdRecord& record);
-bool StoreYoungBird(Program& p, BirdRecord& record);
+// Stores into the base on disk, one record at a time, moving later records up to make room
+// (a tick for each record moved). False when the base could not be read or written.
+bool StoreAdultBird(const std::filesystem::path& dir, BirdRecord& record, Progress& progress);
+bool StoreYoungBird(const std::filesystem::path& dir, BirdRecord& record, Progress& progress);
 
 // The same store rules on a base held in memory, for building a whole base at once.
 class BirdBaseInMemory {
@@ -73,7 +72,3 @@ class BirdBaseInMemory {
   std::vector<Key> keys_;    // keys_[i] is the key of records_[i]
   std::vector<Slot> slots_;  // open addressing, at most half full
 };
-
-// The next character of "-\|/" at row 12 column 35, and at a given place with its own cycle.
-void AdvanceSpinner(Program& p);
-void AdvanceSpinnerAt(Program& p, int row, int column);

@@ -42,15 +42,15 @@ bool ReadAllBreeders(const fs::path& dir, std::vector<BreederRecord>& out, std::
   return true;
 }
 
-int FindBreeder(Program& p, std::string_view number) {
+FindResult FindBreeder(const fs::path& dir, std::string_view number, BreederRecord& current,
+                       std::string& error) {
   std::vector<BreederRecord> all;
-  std::string error;
-  if (!ReadAllBreeders(p.dir, all, error)) return 0;
+  if (!ReadAllBreeders(dir, all, error)) return BreederFileFailed;
   for (const BreederRecord& b : all) {
-    p.CurrentBreeder = b;
-    if (Trimmed(b.breederNumber) == number) return 1;
+    current = b;
+    if (Trimmed(b.breederNumber) == number) return BreederFound;
   }
-  return 0;
+  return BreederNotFound;
 }
 
 int LoadBreeder(const fs::path& dir, BreederRecord& record) {

@@ -3,15 +3,19 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/breeder_record.h"
-#include "shell/program.h"
 
 constexpr const char* kBreederFile = "CRIADOR.DAT";
 
-// Trimmed comparison, case included. On found, CurrentBreeder holds the record; otherwise it
-// holds the file's last record (unchanged when the file is empty). Returns 1 found, 0 not.
-int FindBreeder(Program& p, std::string_view number);
+enum FindResult { BreederNotFound = 0, BreederFound = 1, BreederFileFailed = -1 };
+// Trimmed comparison, case included. On found, current holds the record; otherwise it holds the
+// file's last record (unchanged when the file is empty). A file that cannot be read is a failure
+// with its reason, never an unknown breeder.
+FindResult FindBreeder(const std::filesystem::path& dir, std::string_view number,
+                       BreederRecord& current, std::string& error);
 // Field comparison of the 4-character numbers; record left as it was when none matches.
 // Returns 1 when a record was loaded, 0 when none has the number.
 int LoadBreeder(const std::filesystem::path& dir, BreederRecord& record);

@@ -219,9 +219,25 @@ bool RecordFile::Write(long n, const void* record) {
     errno = EINVAL;
     return Fail("escribir");
   }
-  if (!WriteFully(fd_, static_cast<const char*>(record), length_,
-                  static_cast<off_t>(length_ * (n - 1))))
+  const off_t offset = static_cast<off_t>(length_ * (n - 1));
+  const long sizeBefore = SizeInBytes();
+  std::vector<char> before;
+  if (n <= Count()) {
+    before.resize(length_);
+    if (!ReadFully(fd_, before.data(), length_, offset)) return Fail("leer");
+  }
+  if (!WriteFully(fd_, static_cast<const char*>(record), length_, offset)) {
+    const int err = errno;
+    // Whole records whatever happens: an append is taken back, a rewrite gets its old bytes.
+    if (before.empty()) {
+      if (::ftruncate(fd_, sizeBefore) != 0) { /* the reason shown stays the write's */
+      }
+    } else {
+      WriteFully(fd_, before.data(), length_, offset);
+    }
+    errno = err;
     return Fail("escribir");
+  }
   return true;
 }
 
@@ -251,7 +267,10 @@ bool ReplaceDataFileWith(const fs::path& dir, std::string_view name,
   fs::path temp = tempName.empty() ? dir / (".zorvel-" + std::to_string(::getpid()) + "-" +
                                             path->filename().string() + ".tmp")
                                    : DataFilePath(dir, tempName).value_or(dir / "ZORVEL.TMP");
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A leftover goes first; the new file is then made by us alone, so that a link planted under
+  // the temporary name is never written through.
+  ::unlink(temp.c_str());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   auto fail = [&](const char* what) {
     error =
         Tx("No se puede ") + what + " " + path->filename().string() + ": " + Reason(errno) + ".";

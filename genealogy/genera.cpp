@@ -1,21 +1,22 @@
-#include <chrono>
+#include "genealogy/genera.h"
+
 #include <cmath>
 
 #include "data/bird_base.h"
+#include "data/season_file.h"
 #include "data/text_field.h"
 #include "genealogy/regeneration.h"
 #include "shell/cp437.h"
 #include "shell/field_editor.h"
+#include "shell/field_sequence.h"
 #include "shell/screenkit.h"
-#include "shell/screens.h"
 
 namespace {
 
-// Shows who and which season is being read; the spinner turns a few times a second, so that a
-// fast regeneration does not spend its time drawing.
+// Shows who and which season is being read, and turns the spinner.
 class ScreenProgress : public RegenerationProgress {
  public:
-  explicit ScreenProgress(Program& p) : p_(p) {}
+  explicit ScreenProgress(Program& p) : p_(p), spinner_(p, p.baseSpinner) {}
   void Breeder(const BreederRecord& b) override {
     p_.console.MoveCursor(9, 43);
     p_.console.PrintText(std::string(b.breederNumber, sizeof b.breederNumber));
@@ -24,19 +25,11 @@ class ScreenProgress : public RegenerationProgress {
     p_.console.MoveCursor(9, 55);
     p_.console.PrintText(std::to_string(year));
   }
-  void Tick() override {
-    if ((++ticks_ & 255) != 0) return;
-    auto now = std::chrono::steady_clock::now();
-    if (now - shown_ < std::chrono::milliseconds(80)) return;
-    shown_ = now;
-    AdvanceSpinner(p_);
-    p_.console.Present();
-  }
+  void Tick() override { spinner_.Tick(); }
 
  private:
   Program& p_;
-  unsigned ticks_ = 0;
-  std::chrono::steady_clock::time_point shown_{};
+  SpinnerProgress spinner_;
 };
 
 void DrawRegenerationInput(Program& p) {
@@ -47,21 +40,25 @@ void DrawRegenerationInput(Program& p) {
   PrintAt(p, 24, 3, " Introduce año de inicio y fin. [Fin] para generar arbol, [Esc] para salir ");
 }
 
-// The two year fields; false when the user cancels.
+// The two year fields; false when the user cancels. Up or Down on the last one goes back to the
+// first.
 bool AskYearRange(Program& p, std::string& firstText, std::string& lastText) {
-  std::string typed;
-  int16_t result = 0;
-  while (true) {
-    EditField(p, firstText, typed, 6, 20, 4, 4, result);
-    if (result == EditCancel) return false;
-    if (result == EditFinish) return true;
-    if (result != EditAccept) continue;
-    firstText = typed;
-    EditField(p, lastText, typed, 6, 38, 4, 4, result);
-    if (result == EditCancel) return false;
-    if (result == EditAccept) lastText = typed;
-    if (result == EditAccept || result == EditFinish) return true;
-  }
+  std::vector<SequenceField> fields = {{6, 20, 4, 4, firstText}, {6, 38, 4, 4, lastText}};
+  const bool done = RunFieldSequence(p, fields, [](int16_t result, size_t field, size_t) {
+    switch (result) {
+      case EditAccept:
+        return field == 0 ? FieldStep::Next : FieldStep::End;
+      case EditFinish:
+        return FieldStep::End;
+      case EditCancel:
+        return FieldStep::Cancel;
+      default:
+        return field == 0 ? FieldStep::Stay : FieldStep::First;
+    }
+  });
+  firstText = fields[0].text;
+  lastText = fields[1].text;
+  return done;
 }
 
 }  // namespace
@@ -74,7 +71,9 @@ void RegenerateBirdBase(Program& p) {
     if (!AskYearRange(p, firstText, lastText)) return;
     first = NumericValue(firstText);
     last = NumericValue(lastText);
-    if (!(first > last) && first != 0 && last != 0) break;
+    // A year is 1 to 9999: an exponent or a huge number would make the walk endless.
+    if (!(first > last) && first != 0 && last != 0 && IsRangeYear(first) && IsRangeYear(last))
+      break;
   }
   PrintAt(p, 9, 14, "Buscando pájaros del criador:");
   PrintAt(p, 9, 50, "Año:");

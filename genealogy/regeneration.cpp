@@ -7,6 +7,7 @@
 #include "data/breeder_file.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
+#include "data/season_file.h"
 #include "data/text_field.h"
 
 namespace fs = std::filesystem;
@@ -56,47 +57,34 @@ bool CollectBirds(const fs::path& dir, long firstYear, long lastYear, BirdSink& 
   if (!ReadAllBreeders(dir, breeders, error)) return false;
   // The seasons there are, found first in one listing of the directory; the sink can then make
   // room for them at once.
-  struct Season {
+  struct BreederSeason {
     const BreederRecord* breeder;
-    long year;
-    fs::path path;
-    uintmax_t size;
+    Season season;
   };
-  std::vector<Season> seasons;
+  std::vector<BreederSeason> seasons;
   uintmax_t pairs = 0;
   const DataDirectoryListing listing(dir);
   for (auto b = breeders.rbegin(); b != breeders.rend(); ++b) {
     if (Trimmed(b->breederNumber).empty()) continue;
-    for (long year = firstYear; year <= lastYear; ++year) {
-      auto path = listing.Find(PairFileName(b->breederNumber, year));  // none, or a name we refuse
-      if (!path) continue;
-      std::error_code ec;
-      uintmax_t size = fs::file_size(*path, ec);
-      if (ec) size = 1;  // not a plain file: opening it below says what is wrong
-      seasons.push_back({&*b, year, *path, size});
-      pairs += size / kPairRecordSize;
+    for (Season& s : SeasonsOfRange(listing, b->breederNumber, firstYear, lastYear)) {
+      pairs += s.size / kPairRecordSize;
+      seasons.push_back({&*b, std::move(s)});
     }
   }
   sink.Expect(static_cast<size_t>(pairs));
 
   const BreederRecord* shown = nullptr;
   std::vector<char> bytes;
-  for (const Season& season : seasons) {
-    if (season.breeder != shown) progress.Breeder(*(shown = season.breeder));
+  for (const auto& [breeder, season] : seasons) {
+    if (breeder != shown) progress.Breeder(*(shown = breeder));
     progress.Year(season.year);
-    if (season.size == 0) {
-      // Only a file with no byte at all goes: a partial record may still be someone's data.
-      std::error_code ec;
-      fs::remove(season.path, ec);
-      continue;
-    }
     RecordFile file(season.path, kPairRecordSize);
     if (!file.IsOpen() || !file.ReadAll(bytes)) {
       error = file.Error();
       return false;
     }
     file.Close();
-    const std::string number = Trimmed(season.breeder->breederNumber);
+    const std::string number = Trimmed(breeder->breederNumber);
     for (size_t n = bytes.size() / kPairRecordSize; n >= 1; --n) {
       progress.Tick();
       PairRecord pair;

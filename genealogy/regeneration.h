@@ -6,6 +6,7 @@
 
 #include "data/bird_record.h"
 #include "data/breeder_record.h"
+#include "data/progress.h"
 
 // Where the birds of the cards go, in the order the cards are read.
 class BirdSink {
@@ -17,13 +18,12 @@ class BirdSink {
   virtual bool Young(BirdRecord& record) = 0;
 };
 
-// What the regeneration screen shows while the cards are read.
-class RegenerationProgress {
+// What the regeneration screen shows while the cards are read; a tick is a pair read or an
+// adult stored.
+class RegenerationProgress : public Progress {
  public:
-  virtual ~RegenerationProgress() = default;
   virtual void Breeder(const BreederRecord&) {}
   virtual void Year(long) {}
-  virtual void Tick() {}  // a pair read, or an adult stored
 };
 
 // Reads the cards: breeders last to first, seasons first to last, pairs last to first, and in

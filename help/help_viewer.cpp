@@ -84,15 +84,15 @@ int RunHelpViewer(Console& c, const std::filesystem::path& helpFile) {
     std::string key;
     while (key.empty()) key = c.ReadKeyWaiting();
     if (key.size() == 1) {
-      if (key[0] == 27) break;
+      if (key[0] == scan::Esc) break;
       continue;
     }
     switch (static_cast<unsigned char>(key.back())) {
-      case 71:
+      case scan::Home:
         first = cur = 0;
         print_text(c, linea, 0);
         break;
-      case 72:
+      case scan::Up:
         if (cur > first) {
           --cur;
         } else if (first > 0) {
@@ -101,17 +101,17 @@ int RunHelpViewer(Console& c, const std::filesystem::path& helpFile) {
           print_text(c, linea, first);
         }
         break;
-      case 73:
+      case scan::PgUp:
         first = first - 22 > 0 ? first - 22 : 0;
         print_text(c, linea, first);
         cur = first;
         break;
-      case 79:
+      case scan::End:
         first = std::max(0, last - 22);
         cur = last;
         print_text(c, linea, first);
         break;
-      case 80:
+      case scan::Down:
         if (cur < first + 22) {
           ++cur;
         } else if (first + 22 < last) {
@@ -120,7 +120,7 @@ int RunHelpViewer(Console& c, const std::filesystem::path& helpFile) {
           print_text(c, linea, first);
         }
         break;
-      case 81:
+      case scan::PgDn:
         first = std::max(0, std::min(first + 22, last - 22));
         print_text(c, linea, first);
         cur = first + 22;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/pair_record.h"
-#include "data/record_file.h"
+#include "data/season_file.h"
 #include "data/text_field.h"
 #include "pairs/card_editor.h"
 #include "pairs/pair_card.h"
@@ -16,35 +16,26 @@ namespace {
 
 constexpr int kReadFailed = -100;
 
-std::string SeasonFile(const BreederRecord& b) {
-  return PairFileName(b.breederNumber, b.workingYear);
-}
-
-void Fail(Program& p, const std::string& message) {
-  SetColourRole(p, RoleNormal);
-  p.console.ClearScreen();
-  ShowMessage(p, message);
-}
-
 // The season file opened for one operation; false (after telling the user) when it cannot be.
 bool OpenSeason(Program& p, RecordFile& f) {
   if (f.Refused()) {
-    Fail(p,
-         Tx("El número de criador o el año de cría no sirven como nombre de archivo de parejas."));
+    ShowFailure(
+        p,
+        Tx("El número de criador o el año de cría no sirven como nombre de archivo de parejas."));
     return false;
   }
   if (!f.IsOpen()) {
-    Fail(p, Tx("No se puede abrir el archivo de parejas. ") + f.Error());
+    ShowFailure(p, Tx("No se puede abrir el archivo de parejas. ") + f.Error());
     return false;
   }
   return true;
 }
 
 bool ReadPair(Program& p, const BreederRecord& b, long n) {
-  RecordFile f(p.dir, SeasonFile(b), kPairRecordSize);
+  SeasonFile f(p.dir, b.breederNumber, b.workingYear);
   if (!OpenSeason(p, f)) return false;
   if (!f.Read(n, &p.CurrentPair)) {
-    Fail(p, Tx("No se puede leer la pareja. ") + f.Error());
+    ShowFailure(p, Tx("No se puede leer la pareja. ") + f.Error());
     return false;
   }
   return true;
@@ -52,19 +43,14 @@ bool ReadPair(Program& p, const BreederRecord& b, long n) {
 
 // Writes CurrentPair as record n (count + 1 when n is 0) and marks the pair data changed.
 bool WritePair(Program& p, const BreederRecord& b, long n) {
-  RecordFile f(p.dir, SeasonFile(b), kPairRecordSize);
+  SeasonFile f(p.dir, b.breederNumber, b.workingYear);
   if (!OpenSeason(p, f)) return false;
   if (!f.Write(n > 0 ? n : f.Count() + 1, &p.CurrentPair)) {
-    Fail(p, Tx("La pareja no se ha guardado. ") + f.Error());
+    ShowFailure(p, Tx("La pareja no se ha guardado. ") + f.Error());
     return false;
   }
   p.PairDataChanged = 1;
   return true;
-}
-
-long Count(Program& p, const BreederRecord& b) {
-  RecordFile f(p.dir, SeasonFile(b), kPairRecordSize);
-  return f.Count();
 }
 
 // Questions stand on row 25 in the attention colours.
@@ -82,7 +68,7 @@ void AddPairs(Program& p, BreederRecord& breeder) {
   while (true) {
     long count;
     {
-      RecordFile f(p.dir, SeasonFile(breeder), kPairRecordSize);
+      SeasonFile f(p.dir, breeder.breederNumber, breeder.workingYear);
       if (!OpenSeason(p, f)) return;
       count = f.Count();
     }
@@ -113,7 +99,7 @@ int ChoosePair(Program& p, const BreederRecord& breeder, long& selected, const c
   } else {
     selected += result;
   }
-  const long count = Count(p, breeder);
+  const long count = CountPairs(p.dir, breeder.breederNumber, breeder.workingYear);
   if (selected < 1) selected = count;
   if (selected > count) selected = 1;
   return ReadPair(p, breeder, selected) ? result : kReadFailed;
@@ -124,9 +110,9 @@ namespace {
 // The drop and modify screens open on the season's last pair; 0 when there is none to show.
 long OpenOnLastPair(Program& p, const BreederRecord& breeder, const char* title,
                     const char* noPairs) {
-  const long count = Count(p, breeder);
+  const long count = CountPairs(p.dir, breeder.breederNumber, breeder.workingYear);
   if (count == 0) {
-    Fail(p, Tx(noPairs));
+    ShowFailure(p, Tx(noPairs));
     return 0;
   }
   if (!ReadPair(p, breeder, count)) return 0;
@@ -175,8 +161,8 @@ void ModifyPairs(Program& p, BreederRecord& breeder) {
       ShowPair(p, breeder, selected);
       continue;
     }
-    if (typed < 1 || typed > Count(p, breeder)) {
-      Fail(p, Tx("La pareja que has introducido no es correcta"));
+    if (typed < 1 || typed > CountPairs(p.dir, breeder.breederNumber, breeder.workingYear)) {
+      ShowFailure(p, Tx("La pareja que has introducido no es correcta"));
       DrawPairCard(p, "MODIFICAR ");
       if (!ReadPair(p, breeder, selected)) return;
       ShowPair(p, breeder, selected);

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "data/pair_record.h"
-#include "data/record_file.h"
+#include "data/season_file.h"
 #include "data/text_field.h"
-#include "pairs/breeder_login.h"
 #include "pairs/pair_card.h"
+#include "pairs/pair_menu.h"
 #include "shell/cp437.h"
 #include "shell/field_editor.h"
+#include "shell/menu_widget.h"
 #include "shell/screenkit.h"
 
 namespace {
@@ -59,31 +60,18 @@ bool Matches(const PairRecord& r, int kind, const std::string& key) {
 
 // The menu of search kinds; returns the kind chosen with Enter (6 leaves). The cursor is kept.
 int ChooseSearch(Program& p, const BreederRecord& breeder, int& cursor) {
+  static const MenuLayout kMenu = [] {
+    MenuLayout m{6, 6, " BUSQUEDA DE PAREJAS ", 7, false, '1', '7', {}};
+    for (int i = 1; i <= 6; ++i) m.items.push_back({i, kKinds[i - 1].row, kKinds[i - 1].item});
+    return m;
+  }();
   DrawScreenHeader(p);
   PrintAt(p, 3, 50, "N. de criador  : ");
   p.console.PrintText(std::string_view(breeder.breederNumber, 4));
   PrintAt(p, 4, 50, "Año de Trabajo : ");
   p.console.PrintText(std::string_view(breeder.workingYear, 4));
   DrawFrame(p, 6, 4, 15, 31);
-  while (true) {
-    SetColourRole(p, RoleTitle);
-    PrintAt(p, 6, 6, " BUSQUEDA DE PAREJAS ");
-    for (int i = 1; i <= 6; ++i) {
-      SetColourRole(p, i == cursor ? RoleSelected : RoleItem);
-      PrintAt(p, kKinds[i - 1].row, 7, kKinds[i - 1].item);
-    }
-    unsigned char k = ReadBreederMenuKey(p, breeder);
-    if (k >= '1' && k <= '7')
-      cursor = k - '0';
-    else if (k == 72)
-      --cursor;
-    else if (k == 80)
-      ++cursor;
-    else if (k == 13)
-      return cursor;
-    if (cursor < 1) cursor = 6;
-    if (cursor > 6) cursor = 1;
-  }
+  return ChooseMenuItem(p, kMenu, cursor, [&](Program& q) { DrawBreederMenuPrompt(q, breeder); });
 }
 
 }  // namespace
@@ -102,12 +90,11 @@ void SearchPairs(Program& p, BreederRecord& breeder) {
     // However the field was left, what it holds is the key.
     const std::string key = ToUpper(TrimRight(typed));
 
-    RecordFile file(p.dir, PairFileName(breeder.breederNumber, breeder.workingYear),
-                    kPairRecordSize);
+    SeasonFile file(p.dir, breeder.breederNumber, breeder.workingYear);
     std::vector<char> bytes;
-    if (file.IsOpen() && !file.ReadAll(bytes)) {
-      p.console.ClearScreen();
-      ShowMessage(p, Tx("No se puede leer el archivo de parejas. ") + file.Error());
+    // A name that cannot be a file name holds no pair; a file that cannot be read is a failure.
+    if (!file.Refused() && (!file.IsOpen() || !file.ReadAll(bytes))) {
+      ShowFailure(p, Tx("No se puede leer el archivo de parejas. ") + file.Error());
       continue;
     }
     for (size_t n = 1; n * kPairRecordSize <= bytes.size(); ++n) {

@@ -70,23 +70,23 @@ void ShowOptionsScreen(Program& p) {
     SetColourRole(p, RoleNormal);
     std::string key = WaitKey(p);
     switch (static_cast<unsigned char>(key.back())) {
-      case ' ':
+      case scan::Space:
         if (option == 1)
           p.WelcomeSound = p.WelcomeSound == 1 ? 0 : 1;
         else
           p.MonitorType = p.MonitorType == 1 ? 2 : 1;
         break;
-      case 80:
+      case scan::Down:
         ++option;
         break;
-      case 72:
+      case scan::Up:
         --option;
         break;
-      case 13:
+      case scan::Enter:
         BuildColourTable(p);
         SaveSettings(p, true);
         return;
-      case 27:
+      case scan::Esc:
         p.MonitorType = monitorOnEntry;
         p.WelcomeSound = soundOnEntry;
         BuildColourTable(p);

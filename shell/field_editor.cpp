@@ -83,33 +83,33 @@ void EditField(Program& p, std::string& oldValue, std::string& newValue, int row
     if (key.empty()) continue;
     if (key.size() > 1 && key[0] == '\0') {
       switch (static_cast<unsigned char>(key[1])) {
-        case 80:  // Down
+        case scan::Down:
           if (!f.editing) return f.Leave(EditNext, RoleAttention, result);
           break;
-        case 72:  // Up
+        case scan::Up:
           if (!f.editing) return f.Leave(EditPrevious, RoleAttention, result);
           break;
-        case 75:  // Left
+        case scan::Left:
           f.editing = true;
           SetColourRole(p, RoleEditing);
           f.pos = std::max(f.pos - 1, 1);
           f.FollowLeft();
           f.Redraw();
           break;
-        case 77:  // Right
+        case scan::Right:
           f.editing = true;
           SetColourRole(p, RoleEditing);
           f.pos = std::min(f.pos + 1, maxLength);
           f.FollowRight();
           f.Redraw();
           break;
-        case 79:  // End
+        case scan::End:
           return f.Leave(EditFinish, RoleAttention, result);
-        case 83:  // Del
+        case scan::Del:
           f.CloseUp();
           f.Redraw();
           break;
-        case 82:  // Ins
+        case scan::Ins:
           f.insert = !f.insert;
           f.ShowMode(RoleEditing);
           break;
@@ -119,8 +119,8 @@ void EditField(Program& p, std::string& oldValue, std::string& newValue, int row
       continue;
     }
     unsigned char k = static_cast<unsigned char>(key.back());
-    if (k == 13) return f.Leave(EditAccept, RoleNormal, result);
-    if (k == 8) {
+    if (k == scan::Enter) return f.Leave(EditAccept, RoleNormal, result);
+    if (k == scan::Backspace) {
       SetColourRole(p, RoleEditing);
       f.pos = std::max(f.pos - 1, 1);
       f.FollowLeft();
@@ -128,7 +128,7 @@ void EditField(Program& p, std::string& oldValue, std::string& newValue, int row
       f.Redraw();
       continue;
     }
-    if (k == 27) {
+    if (k == scan::Esc) {
       result = EditCancel;
       SetColourRole(p, RoleAttention);
       c.MoveCursor(row, column);
@@ -136,7 +136,7 @@ void EditField(Program& p, std::string& oldValue, std::string& newValue, int row
       SetColourRole(p, RoleNormal);
       return;
     }
-    if (k < 32) continue;
+    if (k < scan::Space) continue;
     if (!f.editing) {
       f.editing = true;
       f.pos = 1;

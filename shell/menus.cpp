@@ -1,65 +1,50 @@
+// The one place that wires every screen of every subsystem into its menu.
 #include "shell/menus.h"
 
 #include <functional>
 #include <vector>
 
+#include "breeders/criador.h"
+#include "breeders/enrolment.h"
+#include "genealogy/genera.h"
+#include "pairs/breeder_login.h"
 #include "shell/companion_programs.h"
 #include "shell/configuration.h"
 #include "shell/cp437.h"
+#include "shell/menu_widget.h"
 #include "shell/program_end.h"
 #include "shell/screenkit.h"
-#include "shell/screens.h"
 
 namespace {
 
 struct MenuItem {
-  int number;
-  int row;
-  const char* text;
-  std::function<void(Program&)> action;  // empty: the item has no screen yet and returns at once
+  MenuEntry entry;
+  std::function<void(Program&)> action;  // empty for the last item, which leaves the menu
 };
 
 struct MenuDefinition {
   const char* title;
   const char* prompt;
   char firstDigit, lastDigit;
-  std::vector<MenuItem> items;  // the last one leaves the menu
+  std::vector<MenuItem> items;
 };
 
-// One design for every menu: framed items, digits, arrows or H/P move the highlight, Enter acts.
+// One design for every menu: framed items under the title, the prompt below the frame.
 void RunMenu(Program& p, const MenuDefinition& menu) {
-  const int first = menu.items.front().number, last = menu.items.back().number;
-  int cursor = first;
+  MenuLayout layout{6, 4, menu.title, 7, true, menu.firstDigit, menu.lastDigit, {}};
+  for (const MenuItem& item : menu.items) layout.items.push_back(item.entry);
+  int cursor = layout.items.front().number;
+  const auto prompt = [&](Program& q) {
+    SetColourRole(q, RoleTitle);
+    PrintAt(q, 16, 7, menu.prompt);
+  };
   while (true) {
     DrawScreenHeader(p);
     DrawFrame(p, 6, 3, 15, 35);
-    bool redraw = false;
-    while (!redraw) {
-      SetColourRole(p, RoleTitle);
-      PrintAt(p, 6, 4, menu.title);
-      for (const MenuItem& item : menu.items) {
-        SetColourRole(p, item.number == cursor ? RoleSelected : RoleItem);
-        PrintLineAt(p, item.row, 7, item.text);
-      }
-      SetColourRole(p, RoleTitle);
-      PrintAt(p, 16, 7, menu.prompt);
-      SetColourRole(p, RoleNormal);
-      unsigned char k = static_cast<unsigned char>(WaitKey(p).back());
-      if (k >= menu.firstDigit && k <= menu.lastDigit) {
-        cursor = k - '0';
-      } else if (k == 72) {
-        --cursor;
-      } else if (k == 80) {
-        ++cursor;
-      } else if (k == 13) {
-        if (cursor == last) return;
-        for (const MenuItem& item : menu.items)
-          if (item.number == cursor && item.action) item.action(p);
-        redraw = true;
-      }
-      if (cursor < first) cursor = last;
-      if (cursor > last) cursor = first;
-    }
+    const int chosen = ChooseMenuItem(p, layout, cursor, prompt);
+    if (chosen == layout.items.back().number) return;
+    for (const MenuItem& item : menu.items)
+      if (item.entry.number == chosen && item.action) item.action(p);
   }
 }
 
@@ -81,12 +66,12 @@ void MainMenu(Program& p) {
               "Seleccione la opción y pulse [enter] ",
               '1',
               '7',
-              {{1, 8, "[1] Gestión de parejas ", BreederLogin},
-               {2, 9, "[2] Gestión de archivos", FilesMenu},
-               {3, 10, "[3] Consultas generales", GeneralQueriesMenu},
-               {4, 11, "[4] Gestión de informes", ReportsMenu},
-               {5, 12, "[5] Ayuda del Programa", StartHelpViewer},
-               {6, 13, "[6] Salir del Programa", {}}}});
+              {{{1, 8, "[1] Gestión de parejas "}, BreederLogin},
+               {{2, 9, "[2] Gestión de archivos"}, FilesMenu},
+               {{3, 10, "[3] Consultas generales"}, GeneralQueriesMenu},
+               {{4, 11, "[4] Gestión de informes"}, ReportsMenu},
+               {{5, 12, "[5] Ayuda del Programa"}, StartHelpViewer},
+               {{6, 13, "[6] Salir del Programa"}, {}}}});
 }
 
 void GeneralQueriesMenu(Program& p) {
@@ -94,10 +79,10 @@ void GeneralQueriesMenu(Program& p) {
               "Seleccione la opción y pulse [enter] ",
               '1',
               '4',
-              {{1, 8, "[1] Buscar Ascendientes ", {}},
-               {2, 9, "[2] Buscar Descendientes", {}},
-               {3, 10, "[3] Regenerar base", RegenerateBirdBase},
-               {4, 13, "[4] Vuelta al menu ppal.", {}}}});
+              {{{1, 8, "[1] Buscar Ascendientes "}, {}},
+               {{2, 9, "[2] Buscar Descendientes"}, {}},
+               {{3, 10, "[3] Regenerar base"}, RegenerateBirdBase},
+               {{4, 13, "[4] Vuelta al menu ppal."}, {}}}});
 }
 
 void FilesMenu(Program& p) {
@@ -105,11 +90,11 @@ void FilesMenu(Program& p) {
               "Seleccione la opción y pulsa [enter] ",
               '2',
               '6',
-              {{2, 9, "[2] Cambiar clave de acceso", ChangeAccessPassword},
-               {3, 10, "[3] Copias de seguridad", RunBackup},
-               {4, 11, "[4] Opciones del programa", ShowOptionsScreen},
-               {5, 12, "[5] Datos de criadores", ManageBreeders},
-               {6, 13, "[6] Vuelta al menu ppal.", {}}}});
+              {{{2, 9, "[2] Cambiar clave de acceso"}, ChangeAccessPassword},
+               {{3, 10, "[3] Copias de seguridad"}, RunBackup},
+               {{4, 11, "[4] Opciones del programa"}, ShowOptionsScreen},
+               {{5, 12, "[5] Datos de criadores"}, ManageBreeders},
+               {{6, 13, "[6] Vuelta al menu ppal."}, {}}}});
 }
 
 void ReportsMenu(Program& p) {
@@ -117,10 +102,10 @@ void ReportsMenu(Program& p) {
               "Seleccione la opción y pulsa [enter] ",
               '1',
               '4',
-              {{1, 8, "[1] Listado parejas/año ", {}},
-               {2, 9, "[2] Estadisticas", {}},
-               {3, 10, "[3] Borrador fichas", {}},
-               {4, 13, "[4] Vuelta al menu ppal.", {}}}});
+              {{{1, 8, "[1] Listado parejas/año "}, {}},
+               {{2, 9, "[2] Estadisticas"}, {}},
+               {{3, 10, "[3] Borrador fichas"}, {}},
+               {{4, 13, "[4] Vuelta al menu ppal."}, {}}}});
 }
 
 void RunProgram(Program& p) {

@@ -9,6 +9,7 @@
 #include "data/pair_record.h"
 #include "shell/colour_table.h"
 #include "shell/console.h"
+#include "shell/spinner.h"
 
 struct Program {
   Program(Console& c, std::filesystem::path d) : console(c), dir(std::move(d)) {}
@@ -23,6 +24,6 @@ struct Program {
   int16_t MonitorType = 0;
   int16_t WelcomeSound = 1;
   ::ColourTable ColourTable{};
-  int spinnerPosition = 0;    // AdvanceSpinner's place in its cycle
-  int spinnerAtPosition = 0;  // AdvanceSpinnerAt's own place
+  Spinner baseSpinner{12, 35};  // AdvanceSpinner: between the brackets of "Procesando [ ]"
+  Spinner placedSpinner{0, 0};  // AdvanceSpinnerAt: its own place and cycle
 };

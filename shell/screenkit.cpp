@@ -4,16 +4,6 @@
 
 #include "shell/cp437.h"
 
-ColourTable MakeColourTable(int16_t monitorType) {
-  static constexpr ColourEntry kColour[9] = {{15, 1}, {0, 11}, {14, 1}, {0, 3}, {11, 0},
-                                             {14, 1}, {10, 1}, {0, 12}, {0, 10}};
-  static constexpr ColourEntry kMono[9] = {{7, 0},  {0, 7}, {7, 0},  {0, 15}, {15, 0},
-                                           {15, 0}, {7, 0}, {0, 15}, {0, 15}};
-  ColourTable t;
-  for (int i = 0; i < 9; ++i) t.entries[i] = monitorType == 2 ? kColour[i] : kMono[i];
-  return t;
-}
-
 void BuildColourTable(Program& p) {
   p.ColourTable = MakeColourTable(p.MonitorType);
 }
@@ -152,4 +142,25 @@ void ClearBottomRow(Program& p, int width) {
   SetColourRole(p, RoleNormal);
   p.console.MoveCursor(25, 1);
   p.console.PrintText(std::string(width, ' '));
+}
+
+void ShowFailure(Program& p, std::string_view text) {
+  SetColourRole(p, RoleNormal);
+  p.console.ClearScreen();
+  ShowMessage(p, text);
+}
+
+void AdvanceSpinner(Program& p) {
+  p.baseSpinner.Advance(p.console);
+}
+
+void AdvanceSpinnerAt(Program& p, int row, int column) {
+  p.placedSpinner.MoveTo(row, column);
+  p.placedSpinner.Advance(p.console);
+}
+
+void SpinnerProgress::Tick() {
+  if (!throttle_.Due()) return;
+  spinner_.Advance(p_.console);
+  p_.console.Present();
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/progress.h"
 #include "shell/program.h"
-
-constexpr const char* kVersion = "1.2";
+#include "shell/version.h"
 
 void BuildColourTable(Program& p);
 void SetColourRole(Program& p, int role);
@@ -32,3 +32,22 @@ std::string Repeat(std::string_view utf8, int times);
 // Prints a UTF-8 literal at a position (code page 437 on the screen).
 void PrintAt(Program& p, int row, int column, std::string_view utf8);
 void PrintLineAt(Program& p, int row, int column, std::string_view utf8);
+
+// Clears the screen and shows a failure in the message box.
+void ShowFailure(Program& p, std::string_view text);
+
+// The next character of "-\|/" at row 12 column 35, and at a given place with its own cycle.
+void AdvanceSpinner(Program& p);
+void AdvanceSpinnerAt(Program& p, int row, int column);
+
+// Long work's ticks turn a spinner, a few times a second at most, and show the screen.
+class SpinnerProgress : public Progress {
+ public:
+  SpinnerProgress(Program& p, Spinner& spinner) : p_(p), spinner_(spinner) {}
+  void Tick() override;
+
+ private:
+  Program& p_;
+  Spinner& spinner_;
+  TickThrottle throttle_;
+};

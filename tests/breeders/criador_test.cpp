@@ -1,7 +1,8 @@
 #include "breeders/criador.h"
 
+#include <fstream>
+
 #include "data/breeder_file.h"
-#include "shell/screens.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -80,10 +81,7 @@ TEST_F(ManageBreedersTest, DeletingTheLastAndTheOnlyRecord) {
   Keys({keys::Del, "s", "x"});
   ASSERT_TRUE(Run(ManageBreeders));
   EXPECT_EQ(ReadFile("CRIADOR.DAT"), "");
-  bool message = false;
-  for (int r = 1; r <= 25; ++r)
-    message |= RowAt(r).find("Debe existir al menos un") != std::string::npos;
-  EXPECT_TRUE(message);
+  EXPECT_TRUE(ScreenShows("Debe existir al menos un"));
 }
 
 TEST_F(ManageBreedersTest, DeclinedDeletionTouchesNothing) {
@@ -103,21 +101,28 @@ TEST_F(ManageBreedersTest, LeftoverTemporaryFileIsDiscardedAndAPartialTailDroppe
   EXPECT_EQ(ReadFile("CRIADOR.BAK"), three + "tail");
 }
 
+TEST_F(ManageBreedersTest, PlantedTemporaryLinkIsNeverWrittenThrough) {
+  const std::filesystem::path outside = MakeTempDir() / "victim";
+  { std::ofstream(outside) << "keep"; }
+  std::filesystem::create_symlink(outside, dir / "CRIADTMP.DAT");
+  std::string error;
+  EXPECT_TRUE(DeleteBreeder(p, 2, error)) << error;
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+  EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 2 * 128u);
+  std::filesystem::remove_all(outside.parent_path());
+}
+
 TEST_F(ManageBreedersTest, FailedDeletionLeavesTheBreederFile) {
-  std::filesystem::create_symlink("/dev/full", dir / "CRIADTMP.DAT");  // the disk is full
+  std::filesystem::create_directory(dir / "CRIADTMP.DAT");  // cannot even be created
   std::string error;
   EXPECT_FALSE(DeleteBreeder(p, 2, error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ReadFile("CRIADOR.DAT"), three);
-  std::filesystem::remove(dir / "CRIADTMP.DAT");
-  std::filesystem::create_directory(dir / "CRIADTMP.DAT");  // cannot even be created
   Keys({keys::Del, "s", "x"});
   ASSERT_TRUE(Run(ManageBreeders));
   EXPECT_EQ(ReadFile("CRIADOR.DAT"), three);
-  bool told = false;
-  for (int r = 1; r <= 25; ++r)
-    told |= RowAt(r).find("No se ha podido eliminar") != std::string::npos;
-  EXPECT_TRUE(told);
+  EXPECT_TRUE(ScreenShows("No se ha podido eliminar"));
 }
 
 TEST_F(ManageBreedersTest, EmptyFileShowsTheMessage) {
@@ -125,4 +130,6 @@ TEST_F(ManageBreedersTest, EmptyFileShowsTheMessage) {
   Keys({"x"});
   ASSERT_TRUE(Run(ManageBreeders));
   EXPECT_EQ(device.Pending(), 0u);
+  EXPECT_TRUE(ScreenShows(" Mensaje: "));
+  EXPECT_TRUE(ScreenShows("Debe existir al menos un"));
 }

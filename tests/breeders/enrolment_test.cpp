@@ -2,7 +2,6 @@
 
 #include "data/breeder_file.h"
 #include "pairs/breeder_login.h"
-#include "shell/screens.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -13,11 +12,6 @@ class Enrolment : public ProgramTest {
     std::string error;
     ReadAllBreeders(dir, all, error);
     return all;
-  }
-  bool Shows(const std::string& text) const {
-    for (int r = 1; r <= 25; ++r)
-      if (RowAt(r).find(text) != std::string::npos) return true;
-    return false;
   }
 };
 
@@ -62,7 +56,7 @@ TEST_F(Enrolment, PasswordTwiceWithAMismatchFirst) {
   Keys({"s", keys::End, "s", "abc", keys::Enter, "abd", keys::Enter, "x"});
   bool errorShown = false;
   device.onKey = [&](const Screen&) {
-    errorShown |= Shows("*** Error, las dos claves no son identicas.");
+    errorShown |= ScreenShows("*** Error, las dos claves no son identicas.");
   };
   Keys({"diezletras", "diezletras", "s", "n"});  // ten keys end each entry
   ASSERT_TRUE(Run([](Program& q) { EnrolBreeder(q); }));
@@ -90,7 +84,7 @@ TEST_F(Enrolment, DuplicateNumberIsAppendedAndLookupsKeepTheFirst) {
   Keys({"s", "Segundo", keys::Enter, keys::Enter, "5", keys::Enter, keys::End, "n", "s", "n"});
   ASSERT_TRUE(Run([](Program& q) { EnrolBreeder(q); }));
   ASSERT_EQ(Stored().size(), 2u);
-  EXPECT_EQ(FindBreeder(p, "5"), 1);
+  EXPECT_EQ(Find("5"), BreederFound);
   EXPECT_EQ(Trimmed(p.CurrentBreeder.name), "Primero");
 }
 
@@ -113,8 +107,8 @@ TEST_F(AccessPassword, ChangesThePasswordAfterCheckingTheOldOne) {
   Keys({"nueva", keys::Enter, "nueva", keys::Enter, "x"});
   ASSERT_TRUE(Run(ChangeAccessPassword));
   EXPECT_EQ(Whole(Stored()[0].password), "nueva     ");
-  EXPECT_TRUE(Shows("La clave ha sido modificada"));
-  EXPECT_FALSE(Shows("nueva"));
+  EXPECT_TRUE(ScreenShows("La clave ha sido modificada"));
+  EXPECT_FALSE(ScreenShows("nueva"));
 }
 
 TEST_F(AccessPassword, WrongOldKeyEndsSilently) {
@@ -133,7 +127,7 @@ TEST_F(AccessPassword, NoOldPasswordAndTheRefusedNewKeys) {
     Type(first);
     Keys({keys::Enter, "x"});
     ASSERT_TRUE(Run(ChangeAccessPassword));
-    EXPECT_TRUE(Shows("Debes introducir al menos un"));
+    EXPECT_TRUE(ScreenShows("Debes introducir al menos un"));
     EXPECT_EQ(ReadFile("CRIADOR.DAT"), before);
   }
 }
@@ -141,7 +135,7 @@ TEST_F(AccessPassword, NoOldPasswordAndTheRefusedNewKeys) {
 TEST_F(AccessPassword, UnknownNumberWritesNothingAndSaysSo) {
   Keys({"99", keys::Enter, "x"});
   ASSERT_TRUE(Run(ChangeAccessPassword));
-  EXPECT_TRUE(Shows("No hay ningún criador"));
+  EXPECT_TRUE(ScreenShows("No hay ningún criador"));
   EXPECT_EQ(ReadFile("CRIADOR.DAT"), "");
 }
 

@@ -1,5 +1,6 @@
 #include "data/bird_base.h"
 
+#include "shell/screenkit.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -42,8 +43,16 @@ TEST(BirdKeys, YoungAndSearchRulesAndTheDisplaySplit) {
   EXPECT_EQ(SplitBirdKey(key).remainder, "1998");
 }
 
+// Counts the records moved to make room.
+class CountingProgress : public Progress {
+ public:
+  void Tick() override { ++ticks; }
+  int ticks = 0;
+};
+
 class BirdBase : public ProgramTest {
  protected:
+  CountingProgress progress;
   std::vector<std::string> Keys() {
     std::string file = ReadFile(kBirdBaseFile);
     std::vector<std::string> keys;
@@ -56,29 +65,32 @@ class BirdBase : public ProgramTest {
 TEST_F(BirdBase, StoresKeepKeyOrderBytewise) {
   for (const char* k : {"5", "12340", "1234", "b", "B", "0"}) {
     BirdRecord r = MakeBirdRecord(k, "", "", "");
-    ASSERT_TRUE(StoreAdultBird(p, r));
+    ASSERT_TRUE(StoreAdultBird(dir, r, progress));
   }
   EXPECT_EQ(Keys(), (std::vector<std::string>{"0", "1234", "12340", "5", "B", "b"}));
   BirdRecord again = MakeBirdRecord("1234", "x", "", "");
-  ASSERT_TRUE(StoreYoungBird(p, again));
+  const int moved = progress.ticks;
+  ASSERT_TRUE(StoreYoungBird(dir, again, progress));
   EXPECT_EQ(Keys().size(), 6u);
-  EXPECT_EQ(TextAt(12, 35, 1), "-");  // the spinner turned while records moved
+  // Each insertion moved the records after its place: "12340" 1, "1234" 2, "B" 1, "0" 5.
+  EXPECT_EQ(moved, 9);
+  EXPECT_EQ(progress.ticks, moved);  // an equal key moves nothing
 }
 
 TEST_F(BirdBase, MergeRulesOfTheTwoKinds) {
   BirdRecord young = MakeBirdRecord("K1", "", "F1", "M1");
-  ASSERT_TRUE(StoreYoungBird(p, young));
+  ASSERT_TRUE(StoreYoungBird(dir, young, progress));
   BirdRecord adult = MakeBirdRecord("K1", "Verde", "", "");
-  ASSERT_TRUE(StoreAdultBird(p, adult));
+  ASSERT_TRUE(StoreAdultBird(dir, adult, progress));
   auto r = LookUpBird(dir, "K1");
   ASSERT_TRUE(r);
   EXPECT_EQ(Trimmed(r->variety), "Verde");
   EXPECT_EQ(Trimmed(r->fatherKey), "F1");
   EXPECT_EQ(Trimmed(r->motherKey), "M1");
   BirdRecord adult2 = MakeBirdRecord("K2", "Isabela", "", "");
-  ASSERT_TRUE(StoreAdultBird(p, adult2));
+  ASSERT_TRUE(StoreAdultBird(dir, adult2, progress));
   BirdRecord young2 = MakeBirdRecord("K2", "", "F2", "M2");
-  ASSERT_TRUE(StoreYoungBird(p, young2));
+  ASSERT_TRUE(StoreYoungBird(dir, young2, progress));
   r = LookUpBird(dir, "K2  ");
   ASSERT_TRUE(r);
   EXPECT_EQ(Trimmed(r->variety), "Isabela");

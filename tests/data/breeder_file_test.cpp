@@ -9,17 +9,17 @@ TEST_F(BreederFile, FindUsesTheTrimmedNumberCaseIncluded) {
   WriteFile(kBreederFile, Bytes(MakeBreeder("12", "1999", "Uno")) +
                               Bytes(MakeBreeder("ab", "1999", "Dos")) +
                               Bytes(MakeBreeder("12", "2000", "Tres")));
-  EXPECT_EQ(FindBreeder(p, "12"), 1);
+  EXPECT_EQ(Find("12"), BreederFound);
   EXPECT_EQ(Trimmed(p.CurrentBreeder.name), "Uno");  // the first of two with the same number
-  EXPECT_EQ(FindBreeder(p, "AB"), 0);
+  EXPECT_EQ(Find("AB"), BreederNotFound);
   EXPECT_EQ(Trimmed(p.CurrentBreeder.name), "Tres");  // not found: the last record
-  EXPECT_EQ(FindBreeder(p, "12  "), 0);
-  EXPECT_EQ(FindBreeder(p, "12345"), 0);
+  EXPECT_EQ(Find("12  "), BreederNotFound);
+  EXPECT_EQ(Find("12345"), BreederNotFound);
 }
 
 TEST_F(BreederFile, EmptyFileFindsNothingAndSaveWritesRecordOne) {
   p.CurrentBreeder.name[0] = 'Z';
-  EXPECT_EQ(FindBreeder(p, "1"), 0);
+  EXPECT_EQ(Find("1"), BreederNotFound);
   EXPECT_EQ(p.CurrentBreeder.name[0], 'Z');
   EXPECT_TRUE(Exists(kBreederFile));
   std::string error;

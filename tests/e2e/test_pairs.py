@@ -2,7 +2,7 @@
 import os
 import unittest
 
-from tmux_driver import parse_bin, start_configured
+from tmux_driver import breeder, parse_bin, start_configured
 
 BIN = None
 
@@ -108,7 +108,7 @@ class Pairs(unittest.TestCase):
     def test_three_wrong_passwords_end_the_program_leaving_the_two_lines(self):
         p = start_configured(BIN)
         self.addCleanup(p.close)
-        record = (b"Ana".ljust(10) + b"Ruiz".ljust(20) + b"12  " + b"clave".ljust(10) + b" " * 80 + b"1998")
+        record = breeder("12", "1998", password="clave")
         with open(os.path.join(p.dir, "CRIADOR.DAT"), "wb") as f:
             f.write(record)
         p.wait_for("Pulsa una tecla para continuar")

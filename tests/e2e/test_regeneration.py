@@ -2,26 +2,9 @@
 import os
 import unittest
 
-from tmux_driver import parse_bin, start_configured
+from tmux_driver import breeder, pair, parse_bin, start_configured
 
 BIN = None
-
-
-def text(value, width):
-    return value.encode("cp437").ljust(width, b" ")[:width]
-
-
-def breeder(number, year):
-    return text("Ana", 10) + text("Ruiz", 20) + text(number, 4) + text("", 10) + text("", 80) + text(year, 4)
-
-
-def pair(male_ring, male_year, female_ring, female_year, rings):
-    def parent(variety, ring, year):
-        return text(variety, 40) + text(ring, 10) + text(year, 4) + text("", 35)
-    clutch = text("01/04/98", 8) + (3).to_bytes(2, "little") + bytes(2) + (3).to_bytes(2, "little") + bytes(2) + text(rings, 50)
-    empty = text("", 8) + bytes(8) + text("", 50)
-    return ((1).to_bytes(2, "little") + parent("Verde", male_ring, male_year) +
-            parent("Isabela", female_ring, female_year) + clutch + empty * 6 + text("", 152))
 
 
 class Regeneration(unittest.TestCase):

@@ -152,3 +152,32 @@ def start_configured(bin_dir, monitor=2, sound=0, term="tmux-256color"):
     with open(os.path.join(workdir, "zorvel.cfg"), "wb") as f:
         f.write(monitor.to_bytes(2, "little", signed=True) + sound.to_bytes(2, "little", signed=True))
     return Pane(bin_dir, term=term, workdir=workdir)
+
+
+# Records of the data files, byte for byte, for tests that start from prepared files.
+def text(value, width):
+    return value.encode("cp437").ljust(width, b" ")[:width]
+
+
+def breeder(number, year, name="Ana", surnames="Ruiz", password=""):
+    return (text(name, 10) + text(surnames, 20) + text(number, 4) + text(password, 10) +
+            text("", 80) + text(year, 4))
+
+
+def count(value):
+    return int(value).to_bytes(2, "little", signed=True)
+
+
+def clutch(date, eggs=0, failed=0, hatched=0, dead=0, rings=""):
+    return text(date, 8) + count(eggs) + count(failed) + count(hatched) + count(dead) + text(rings, 50)
+
+
+def pair(male_ring, male_year, female_ring, female_year, rings, clutches=None, status=1,
+         male_variety="Verde", female_variety="Isabela"):
+    """A pair card; by default one clutch of 3 eggs and 3 hatched with the given rings."""
+    def parent(variety, ring, year):
+        return text(variety, 40) + text(ring, 10) + text(year, 4) + text("", 35)
+    rows = clutches if clutches is not None else [clutch("01/04/98", 3, 0, 3, 0, rings)]
+    rows = rows + [clutch("")] * (7 - len(rows))
+    return (count(status) + parent(male_variety, male_ring, male_year) +
+            parent(female_variety, female_ring, female_year) + b"".join(rows) + text("", 152))

@@ -7,7 +7,7 @@
 
 #include "data/bird_base.h"
 #include "data/breeder_file.h"
-#include "shell/screens.h"
+#include "genealogy/genera.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -18,12 +18,13 @@ class QuietProgress : public RegenerationProgress {};
 // The reference: every bird stored one at a time into the base on disk.
 class DiskSink : public BirdSink {
  public:
-  explicit DiskSink(Program& p) : p_(p) {}
-  bool Adult(BirdRecord& r) override { return StoreAdultBird(p_, r); }
-  bool Young(BirdRecord& r) override { return StoreYoungBird(p_, r); }
+  explicit DiskSink(const std::filesystem::path& dir) : dir_(dir) {}
+  bool Adult(BirdRecord& r) override { return StoreAdultBird(dir_, r, quiet_); }
+  bool Young(BirdRecord& r) override { return StoreYoungBird(dir_, r, quiet_); }
 
  private:
-  Program& p_;
+  std::filesystem::path dir_;
+  Progress quiet_;
 };
 
 }  // namespace
@@ -136,7 +137,7 @@ TEST_F(Regeneration, InMemoryEqualsOneAtATimeOnDisk) {
   ASSERT_TRUE(Rebuild(1999, 2003));
   std::string fast = ReadFile(kBirdBaseFile);
   std::filesystem::remove(dir / kBirdBaseFile);
-  DiskSink disk(p);
+  DiskSink disk(dir);
   QuietProgress q;
   std::string error;
   ASSERT_TRUE(CollectBirds(dir, 1999, 2003, disk, q, error));
@@ -172,19 +173,16 @@ TEST_F(Regeneration, ScreenAsksForTheYearsThenRegenerates) {
   Keys({"1999", keys::Enter, "1998", keys::Enter});
   Keys({"1998", keys::Enter, keys::Enter});
   Keys({"x"});
-  bool redrawn = false;
+  bool redrawn = false, told = false;
   device.onKey = [&](const Screen&) {
     if (device.Pending() == 7)
       redrawn = TextAt(6, 20, 4) == "1999" && TextAt(6, 5, 14) == "Año de inicio:";
-    if (device.Pending() == 1) {
-      bool found = false;
-      for (int r = 1; r <= 25; ++r)
-        found |= RowAt(r).find("regenerada correctamente. ") != std::string::npos;
-      EXPECT_TRUE(found);
-    }
+    if (device.Pending() == 1) told = ScreenShows("regenerada correctamente. ");
   };
   ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_EQ(device.Pending(), 0u);  // the message box took the last key
   EXPECT_TRUE(redrawn);
+  EXPECT_TRUE(told);
   EXPECT_EQ(Base().size(), 2u);
 }
 

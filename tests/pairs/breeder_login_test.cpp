@@ -1,8 +1,10 @@
 #include "pairs/breeder_login.h"
 
 #include "data/breeder_file.h"
+#include "data/season_file.h"
+#include "pairs/pair_menu.h"
+#include "shell/line_input.h"
 #include "shell/program_end.h"
-#include "shell/screens.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -49,17 +51,16 @@ TEST_F(Login, PasswordRules) {
       {{"diezletras"}, true},  // the tenth key ends the entry
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
     std::filesystem::remove(dir / "CRIADOR.DAT");
     Enrolled("12", c.typed.size() == 1 ? "diezletras" : "clave");
     p.CurrentBreeder = {};
-    FindBreeder(p, "12");
+    Find("12");
     for (const auto& k : c.typed) Keys({k});
     EXPECT_EQ(AskPassword(p, p.CurrentBreeder), c.accepted ? 1 : 0);
     EXPECT_EQ(device.Pending(), 0u);
   }
-  bool masked = true;
-  for (int r = 1; r <= 25; ++r) masked &= RowAt(r).find("diez") == std::string::npos;
-  EXPECT_TRUE(masked);
+  EXPECT_FALSE(ScreenShows("diez"));
 }
 
 TEST_F(Login, ReadMaskedKeyTakesEveryKeyAsItIs) {
@@ -128,6 +129,7 @@ TEST_F(PairMenuTest, CursorKeys) {
   } cases[] = {
       {{keys::Up}, 14}, {{"7", keys::Down}, 8}, {{"5"}, 12}, {{"P", "P", "H"}, 9}, {{"9", "x"}, 8}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
     for (const auto& k : c.keys) device.Push(k);
     EXPECT_FALSE(Run([&](Program&) { Menu(); }));
     EXPECT_EQ(Highlighted(), std::vector<int>{c.row});
@@ -172,9 +174,9 @@ TEST_F(PairMenuTest, ChangeWorkingYear) {
 
 TEST_F(PairMenuTest, UnsafeYearNamesNoSeasonFile) {
   Store(p.CurrentBreeder.workingYear, "1/..");
-  EXPECT_EQ(CountPairs(p, p.CurrentBreeder.breederNumber, p.CurrentBreeder.workingYear), 0);
+  EXPECT_EQ(CountPairs(dir, p.CurrentBreeder.breederNumber, p.CurrentBreeder.workingYear), 0);
   Store(p.CurrentBreeder.breederNumber, "../");
   Store(p.CurrentBreeder.workingYear, "1998");
-  EXPECT_EQ(CountPairs(p, p.CurrentBreeder.breederNumber, p.CurrentBreeder.workingYear), 0);
+  EXPECT_EQ(CountPairs(dir, p.CurrentBreeder.breederNumber, p.CurrentBreeder.workingYear), 0);
   EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "998.DAT"));
 }

@@ -68,6 +68,7 @@ TEST_F(PairCard, StatusLines) {
                {BeingModified, "Modificando los datos de esta pareja"},
                {9, ""}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
     ClearPair(p.CurrentPair);
     p.CurrentPair.status = c.status;
     ShowPair(p, breeder, 7);

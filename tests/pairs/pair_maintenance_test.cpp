@@ -21,11 +21,6 @@ class PairMaintenance : public ProgramTest {
     return r;
   }
   long Pairs() { return static_cast<long>(ReadFile("12998.DAT").size() / 794); }
-  bool Shows(const std::string& text) const {
-    for (int r = 1; r <= 25; ++r)
-      if (RowAt(r).find(text) != std::string::npos) return true;
-    return false;
-  }
   // The pair number on the card at each key, as the user sees it.
   void WatchNumbers() {
     device.onKey = [&](const Screen&) { numbers.push_back(TrimRight(TextAt(3, 15, 4))); };
@@ -127,7 +122,7 @@ TEST_F(PairMaintenance, ModifyEditsTheChosenCardAndRefusesNumbersOutOfRange) {
   Season(4);
   Keys({"9", keys::Enter, "x"});  // out of range: the message, then the card again
   bool message = false;
-  device.onKey = [&](const Screen&) { message |= Shows("La pareja que has introducido"); };
+  device.onKey = [&](const Screen&) { message |= ScreenShows("La pareja que has introducido"); };
   Keys({" ", keys::Enter, "x"});  // empty: out of range too
   Keys({"2", keys::Enter, "12-77", keys::Enter, keys::End, "s", "n"});
   ModifyPairs(p, b);
@@ -149,17 +144,17 @@ TEST_F(PairMaintenance, ModifyDeclinedKeepsTheStoredRecord) {
 TEST_F(PairMaintenance, EmptySeasonMessages) {
   Keys({"x"});
   DropPairs(p, b);
-  EXPECT_TRUE(Shows("Para dar de baja una pareja,"));
+  EXPECT_TRUE(ScreenShows("Para dar de baja una pareja,"));
   Keys({"x"});
   ModifyPairs(p, b);
-  EXPECT_TRUE(Shows("No hay parejas en este"));
+  EXPECT_TRUE(ScreenShows("No hay parejas en este"));
 }
 
 TEST_F(PairMaintenance, UnsafeSeasonNameAddsNothingAnywhere) {
   Store(b.breederNumber, "../x");
   Keys({"x"});
   AddPairs(p, b);
-  EXPECT_TRUE(Shows("no sirven como nombre"));
+  EXPECT_TRUE(ScreenShows("no sirven como nombre"));
   EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "x998.DAT"));
 }
 
@@ -167,7 +162,7 @@ TEST_F(PairMaintenance, FullDiskIsReported) {
   std::filesystem::create_symlink("/dev/full", dir / "12998.DAT");  // every write: no space left
   Keys({keys::End, "s", "x"});
   AddPairs(p, b);
-  EXPECT_TRUE(Shows("La pareja no se ha guardado."));
-  EXPECT_TRUE(Shows("lleno"));
+  EXPECT_TRUE(ScreenShows("La pareja no se ha guardado."));
+  EXPECT_TRUE(ScreenShows("lleno"));
   EXPECT_EQ(p.PairDataChanged, 0);
 }

@@ -18,6 +18,7 @@ TEST_F(Configuration, FirstRunAsksAboutColoursAndWritesRecordOne) {
     int16_t monitor;
   } cases[] = {{keys::Enter, 2}, {keys::Esc, 1}, {"x", 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
     std::filesystem::remove(dir / "zorvel.cfg");
     p.MonitorType = 0;
     device.onKey = [&](const Screen& s) {
@@ -45,6 +46,7 @@ TEST_F(Configuration, FileSizeDecidesWhatIsRead) {
                {Records({7}) + "x", 7, 1},
                {Records({2, 0, 5}), 2, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
     WriteFile("zorvel.cfg", c.bytes);
     p.MonitorType = 0;
     p.WelcomeSound = 1;
@@ -68,10 +70,7 @@ TEST_F(Configuration, UnwritableFileShowsAMessageAndGoesOn) {
   LoadConfiguration(p);
   EXPECT_EQ(p.MonitorType, 2);
   EXPECT_EQ(device.Pending(), 0u);  // the message box took the second key
-  bool shown = false;
-  for (int r = 1; r <= 25; ++r)
-    shown |= RowAt(r).find("No se ha podido guardar") != std::string::npos;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(ScreenShows("No se ha podido guardar"));
 }
 
 TEST_F(Configuration, OptionsSpaceOnTheFirstLineThenEnterSilencesTheTunes) {

@@ -16,6 +16,7 @@ TEST(Cp437, SpanishLettersAndFrameCharacters) {
                {"ú", 0xA3}, {"ü", 0x81}, {"¿", 0xA8}, {"¡", 0xAD}, {"º", 0xA7}, {"ª", 0xA6},
                {"╔", 0xC9}, {"═", 0xCD}, {"╗", 0xBB}, {"║", 0xBA}, {"╚", 0xC8}, {"╝", 0xBC}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
     std::string bytes = cp437::FromUtf8(c.utf8);
     ASSERT_EQ(bytes.size(), 1u) << c.utf8;
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), c.byte) << c.utf8;

@@ -43,6 +43,7 @@ TEST_F(FieldEditor, InsertOverwriteAndArrowsEditInPlace) {
       {{keys::Right, keys::F(1), keys::Home, keys::PgDn, "\x01", "3", keys::Enter}, "1399"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
     for (const auto& k : c.keys) device.Push(k);
     EXPECT_EQ(Edit("1998"), EditAccept);
     EXPECT_EQ(newValue, c.expected);

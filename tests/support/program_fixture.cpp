@@ -63,6 +63,17 @@ bool ProgramTest::HasRole(int row, int column, int role) const {
   return c.fg == e.fg && c.bg == (e.bg & 7);
 }
 
+bool ProgramTest::ScreenShows(const std::string& utf8) const {
+  for (int r = 1; r <= kRows; ++r)
+    if (RowAt(r).find(utf8) != std::string::npos) return true;
+  return false;
+}
+
+FindResult ProgramTest::Find(std::string_view number) {
+  std::string error;
+  return FindBreeder(dir, number, p.CurrentBreeder, error);
+}
+
 std::string ProgramTest::ReadFile(const std::string& name) const {
   std::ifstream in(dir / name, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/breeder_file.h"
 #include "shell/console.h"
 #include "shell/cp437.h"
 #include "shell/program.h"
@@ -35,6 +36,10 @@ class ProgramTest : public ::testing::Test {
   const Cell& CellAt(int row, int column) const { return console.screen().At(row, column); }
   // True when the cell shows the colours of the role in the current table.
   bool HasRole(int row, int column, int role) const;
+  // True when the text (UTF-8) stands anywhere on the screen, within one row.
+  bool ScreenShows(const std::string& utf8) const;
+  // FindBreeder on the test's directory into CurrentBreeder.
+  FindResult Find(std::string_view number);
 
   std::string ReadFile(const std::string& name) const;
   void WriteFile(const std::string& name, const std::string& bytes) const;

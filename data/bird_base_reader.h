@@ -1,0 +1,51 @@
+// "GTIPOS.DAT" opened once for a screen. Look-ups give exactly what a scan from record 1 would
+// give (the first record in file order with the key), but cost a binary search on a sorted
+// base, which is what the regeneration writes; a base from elsewhere is indexed in one pass.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "data/bird_record.h"
+#include "data/progress.h"
+
+class BirdBaseReader {
+ public:
+  // Opens the base (creating it empty when it does not exist, as every opening does) and checks
+  // its order in one pass, ticking progress as it goes.
+  explicit BirdBaseReader(const std::filesystem::path& dir, Progress* progress = nullptr);
+  ~BirdBaseReader();
+  BirdBaseReader(const BirdBaseReader&) = delete;
+  BirdBaseReader& operator=(const BirdBaseReader&) = delete;
+
+  // The base could not be opened or read; it then holds no record.
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+  // Whole records only: a partial record at the end is not one.
+  size_t Count() const { return count_; }
+  const BirdRecord& At(size_t index) const { return records_[index]; }
+  bool Sorted() const { return sorted_; }
+
+  // The first record whose key without trailing blanks equals key without them; a key that is
+  // empty or blank never matches.
+  std::optional<BirdRecord> Find(std::string_view key) const;
+  // Every record whose father or mother key (trailing blanks removed) equals key, in file order.
+  std::vector<const BirdRecord*> ChildrenOf(std::string_view key) const;
+
+ private:
+  const BirdRecord* records_ = nullptr;
+  size_t count_ = 0;
+  void* map_ = nullptr;
+  size_t mapSize_ = 0;
+  bool sorted_ = true;
+  std::unordered_map<std::string, size_t> index_;  // for an unsorted base: key -> first place
+  std::string error_;
+};
+
+// True when the 15-byte field without trailing blanks (or zero bytes) equals wanted.
+bool KeyFieldEquals(const char (&field)[15], std::string_view wanted);

@@ -1,0 +1,41 @@
+// A breeder's pair file of one season, and the walk over the seasons of a range.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "data/pair_record.h"
+#include "data/record_file.h"
+
+// The season file named by the breeder's number and working year, opened (created empty when
+// missing) for one operation.
+class SeasonFile : public RecordFile {
+ public:
+  SeasonFile(const std::filesystem::path& dir, const char (&breederNumber)[4],
+             const char (&workingYear)[4])
+      : RecordFile(dir, PairFileName(breederNumber, workingYear), kPairRecordSize) {}
+};
+
+// The number of whole pairs of the season; 0 when the name is refused or the file cannot be
+// opened.
+long CountPairs(const std::filesystem::path& dir, const char (&breederNumber)[4],
+                const char (&workingYear)[4]);
+
+// Years typed into a range are taken from 0 to 9999: a bigger or negative value (an exponent,
+// say) is not a year.
+constexpr long kLastYear = 9999;
+bool IsRangeYear(double year);
+
+struct Season {
+  long year;
+  std::filesystem::path path;
+  uintmax_t size;  // in bytes
+};
+
+// The season files of one breeder from firstYear to lastYear (each within 0-9999), in year
+// order, found in a listing of the data directory made once by the caller: a year without a file
+// costs no file-system call. A file that holds no byte at all is deleted and left out; a file
+// with only a partial record is kept (it may still be someone's data) and comes with size < 794.
+std::vector<Season> SeasonsOfRange(const DataDirectoryListing& listing,
+                                   const char (&breederNumber)[4], long firstYear, long lastYear);
