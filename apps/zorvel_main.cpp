@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "reports/system_printer.h"
 #include "shell/console.h"
 #include "shell/cp437.h"
 #include "shell/menus.h"
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
   {
     TerminalDevice device;
     Console console(device);
-    Program program{console, fs::current_path(ec)};
+    const fs::path dir = fs::current_path(ec);
+    SystemPrinter printer(dir);
+    Program program{console, printer, dir};
     program.programDir = self.parent_path();
     program.installDir = ZORVEL_INSTALL_DIR;
     try {

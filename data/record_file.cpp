@@ -24,7 +24,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Reason(int err) {
+}  // namespace
+
+std::string ErrorReason(int err) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
@@ -36,10 +38,16 @@ std::string Reason(int err) {
       return Tx("el disco es de sólo lectura");
     case EISDIR:
       return Tx("es un directorio");
+    case ENOENT:
+      return Tx("no existe");
+    case EEXIST:
+      return Tx("ya existe");
     default:
       return Tx("error del sistema");
   }
 }
+
+namespace {
 
 bool WriteFully(int fd, const char* p, size_t size, off_t offset) {
   while (size > 0) {
@@ -147,7 +155,7 @@ void RecordFile::Open() {
     if (fd_ < 0)
       errno = err;
     else
-      error_ = Reason(err);
+      error_ = ErrorReason(err);
   }
   if (fd_ < 0) {
     Fail("abrir");
@@ -172,7 +180,7 @@ void RecordFile::Close() {
 }
 
 bool RecordFile::Fail(const char* what) {
-  error_ = Tx("No se puede ") + what + " " + path_.filename().string() + ": " + Reason(errno) + ".";
+  error_ = Tx("No se puede ") + what + " " + path_.filename().string() + ": " + ErrorReason(errno) + ".";
   return false;
 }
 
@@ -273,7 +281,7 @@ bool ReplaceDataFileWith(const fs::path& dir, std::string_view name,
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   auto fail = [&](const char* what) {
     error =
-        Tx("No se puede ") + what + " " + path->filename().string() + ": " + Reason(errno) + ".";
+        Tx("No se puede ") + what + " " + path->filename().string() + ": " + ErrorReason(errno) + ".";
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
     return false;

@@ -31,6 +31,9 @@ class DataDirectoryListing {
   std::unordered_map<std::string, std::vector<std::string>> byLowerCase_;
 };
 
+// Why a call failed, in Spanish, from its errno.
+std::string ErrorReason(int err);
+
 class RecordFile {
  public:
   // Opens the file, creating it empty (owner read and write only) when it does not exist.

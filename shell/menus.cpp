@@ -8,6 +8,9 @@
 #include "breeders/enrolment.h"
 #include "genealogy/genera.h"
 #include "pairs/breeder_login.h"
+#include "reports/blank_sheets.h"
+#include "reports/pair_cards.h"
+#include "reports/statistics.h"
 #include "shell/companion_programs.h"
 #include "shell/configuration.h"
 #include "shell/cp437.h"
@@ -102,9 +105,13 @@ void ReportsMenu(Program& p) {
               "Seleccione la opción y pulsa [enter] ",
               '1',
               '4',
-              {{{1, 8, "[1] Listado parejas/año "}, {}},
-               {{2, 9, "[2] Estadisticas"}, {}},
-               {{3, 10, "[3] Borrador fichas"}, {}},
+              {{{1, 8, "[1] Listado parejas/año "}, PrintPairCards},
+               {{2, 9, "[2] Estadisticas"}, ShowYearStatistics},
+               {{3, 10, "[3] Borrador fichas"},
+                [](Program& q) {
+                  q.console.ClearScreen();
+                  PrintBlankCardSheets(q);
+                }},
                {{4, 13, "[4] Vuelta al menu ppal."}, {}}}});
 }
 

@@ -9,12 +9,15 @@
 #include "data/pair_record.h"
 #include "shell/colour_table.h"
 #include "shell/console.h"
+#include "shell/printer.h"
 #include "shell/spinner.h"
 
 struct Program {
-  Program(Console& c, std::filesystem::path d) : console(c), dir(std::move(d)) {}
+  Program(Console& c, Printer& pr, std::filesystem::path d)
+      : console(c), printer(pr), dir(std::move(d)) {}
 
   Console& console;
+  Printer& printer;
   std::filesystem::path dir;  // the current directory of this run: every data file lives here
   std::filesystem::path programDir;  // where the running zorvel lies
   std::filesystem::path installDir;  // where the companion programs were installed

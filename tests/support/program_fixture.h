@@ -18,6 +18,16 @@
 
 std::filesystem::path MakeTempDir();
 
+// Keeps every job's bytes.
+class MemoryPrinter : public Printer {
+ public:
+  void Begin(std::string_view report) override { jobs.push_back({std::string(report), {}}); }
+  void Write(std::string_view bytes) override { jobs.back().second += bytes; }
+  std::string End() override { return told; }
+  std::vector<std::pair<std::string, std::string>> jobs;  // report, bytes
+  std::string told;                                       // what End tells the user
+};
+
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest();
@@ -48,5 +58,6 @@ class ProgramTest : public ::testing::Test {
   std::filesystem::path dir;
   ScriptedDevice device;
   Console console{device};
-  Program p{console, {}};
+  MemoryPrinter printer;
+  Program p{console, printer, {}};
 };

@@ -1,0 +1,107 @@
+#include "reports/pair_cards.h"
+
+#include <cstring>
+
+#include "data/season_file.h"
+#include "data/text_field.h"
+#include "reports/report_format.h"
+#include "reports/report_input.h"
+#include "shell/cp437.h"
+#include "shell/screenkit.h"
+
+namespace {
+
+const std::string M(8, ' ');
+
+template <size_t N>
+std::string WithoutLeadingBlanks(const char (&field)[N]) {
+  size_t b = 0;
+  while (b < N && field[b] == ' ') ++b;
+  return std::string(field + b, N - b);
+}
+
+// A date is filled in when its first byte was written and it is not all blanks.
+bool DateFilledIn(const LayingEntry& c) {
+  return c.date[0] != '\0' && Trimmed(c.date).size() > 0;
+}
+
+}  // namespace
+
+std::vector<std::string> PairCardLines(const char (&breederNumber)[4], long year, long pairNumber,
+                                       const PairRecord& r) {
+  std::vector<std::string> lines;
+  lines.push_back(M + "Criador: " + Whole(breederNumber) + M + Tx("Año: ") + AsNumber(year) + M +
+                  "Pareja numero: " + AsNumber(pairNumber));
+  lines.push_back("");
+  const auto parent = [&](const char* title, const ParentEntry& e) {
+    lines.push_back(M + title);
+    lines.push_back("");
+    lines.push_back(M + "Anilla: " + Whole(e.ring) + M + Tx("Año: ") + Whole(e.year));
+    lines.push_back(M + "Procedencia: " + WithoutLeadingBlanks(e.origin));
+    lines.push_back(M + "Variedad: " + WithoutLeadingBlanks(e.variety));
+    lines.push_back("");
+  };
+  parent("--- MACHO ---", r.male);
+  parent("--- HEMBRA ---", r.female);
+  lines.push_back(M + "   " + "Fecha" + M + "Hu.  Fa.  Pa.  Ba.  Anillas");
+  lines.push_back(M + "   " + std::string(63, '-'));
+  for (int k = 0; k < 7; ++k) {
+    const LayingEntry& c = r.clutches[k];
+    std::string line = M + std::to_string(k + 1) + ".- ";
+    if (DateFilledIn(c)) {
+      line += Whole(c.date) + "    ";
+      for (int16_t count : {c.eggs, c.failed, c.hatched, c.dead})
+        line += FormatUsing("###  ", {static_cast<double>(count)});
+      if (c.rings[0] != '\0') line += TrimBoth(std::string_view(c.rings, sizeof c.rings));
+    }
+    lines.push_back(line);
+  }
+  lines.push_back("");
+  lines.push_back(M + "Observaciones:");
+  lines.push_back(Whole(r.remarks));
+  return lines;
+}
+
+std::string SheetBytes(const std::vector<std::string>& upper, const std::vector<std::string>& lower,
+                       int gap) {
+  std::string out;
+  for (const std::string& l : upper) out += l + "\r\n";
+  for (int i = 0; i < gap; ++i) out += "\r\n";
+  for (const std::string& l : lower) out += l + "\r\n";
+  out += "\f\r\n";
+  return out;
+}
+
+void PrintPairCards(Program& p) {
+  DrawScreenHeader(p);
+  PrintAt(p, 3, 3, " Introduce criador, año inicio, y año final.");
+  PrintAt(p, 4, 3, " Se imprimirán dos fichas en una hoja formato DIN A4");
+  long first = 0, last = 0;
+  if (!AskBreederAndYears(p, first, last)) return;
+  AskForPrinter(p);
+  const char(&number)[4] = p.CurrentBreeder.breederNumber;
+  const DataDirectoryListing listing(p.dir);
+  p.printer.Begin("fichas");
+  std::vector<char> bytes;
+  for (const Season& season : SeasonsOfRange(listing, number, first, last)) {
+    RecordFile file(season.path, kPairRecordSize);
+    if (!file.IsOpen() || !file.ReadAll(bytes)) {
+      p.printer.End();
+      ShowFailure(
+          p, Tx("No se puede leer un archivo de parejas; no se ha impreso nada. ") + file.Error());
+      return;
+    }
+    const long n = static_cast<long>(bytes.size() / kPairRecordSize);
+    const auto card = [&](long k) {
+      std::memcpy(&p.CurrentPair, bytes.data() + (k - 1) * kPairRecordSize, kPairRecordSize);
+      return PairCardLines(number, season.year, k, p.CurrentPair);
+    };
+    for (long k = 1; k <= n; k += 2) {
+      ShowSheetPrinting(p);
+      const std::vector<std::string> upper = card(k);
+      p.printer.Write(SheetBytes(upper, k + 1 <= n ? card(k + 1) : std::vector<std::string>{}, 9));
+      ShowSheetPrinted(p, (k + 1) / 2);
+    }
+  }
+  FinishPrintJob(p);
+}

@@ -1,0 +1,14 @@
+// The number formats of the reports, on screen and on paper.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Fills a mask: each run of "#" (with an optional "." and more "#") takes the next value,
+// rounded to the positions shown and right-aligned; every other character is written as it
+// stands. A value that needs more positions than its field is written whole after a "%".
+std::string FormatUsing(std::string_view mask, std::initializer_list<double> values);
+
+// A number printed as a number: a blank, the digits, a blank (" 1998 ", " 7 ").
+std::string AsNumber(long value);

@@ -1,0 +1,65 @@
+#include "reports/report_input.h"
+
+#include <cmath>
+#include <vector>
+
+#include "data/season_file.h"
+#include "data/text_field.h"
+#include "reports/report_format.h"
+#include "shell/cp437.h"
+#include "shell/field_editor.h"
+#include "shell/screenkit.h"
+
+SequenceField BreederNumberField(Program& p) {
+  PrintAt(p, 6, 5, "Criador: ");
+  std::string number = Whole(p.CurrentBreeder.breederNumber);
+  for (char& c : number)
+    if (c == '\0') c = ' ';  // never written since start-up
+  return {6, 15, 4, 4, number};
+}
+
+void TakeBreederNumber(Program& p, const SequenceField& field, bool accepted) {
+  if (accepted) Store(p.CurrentBreeder.breederNumber, ToUpper(field.text));
+}
+
+bool AskBreederAndYears(Program& p, long& firstYear, long& lastYear) {
+  std::vector<SequenceField> fields = {BreederNumberField(p)};
+  PrintAt(p, 6, 30, "Año inicio: ");
+  fields.push_back({6, 42, 4, 4, ""});
+  PrintAt(p, 6, 50, "Año final: ");
+  fields.push_back({6, 61, 4, 4, ""});
+  bool accepted[3] = {};
+  RunFieldSequence(p, fields, [&](int16_t result, size_t field, size_t count) {
+    accepted[field] = result == EditAccept;
+    return EachFieldOnceRule(result, field, count);
+  });
+  TakeBreederNumber(p, fields[0], accepted[0]);
+  const double first = accepted[1] ? NumericValue(fields[1].text) : 0;
+  const double last = accepted[2] ? NumericValue(fields[2].text) : 0;
+  // The last year has no bound of its own but 9999: beyond it the walk would never end.
+  if (first < 1900 || first > 2100 || first > last || last > kLastYear) return false;
+  firstYear = std::lround(first);
+  lastYear = std::lround(last);
+  return true;
+}
+
+void AskForPrinter(Program& p) {
+  PrintAt(p, 10, 3, "Asegurese que la impresora tiene papel y está encendida");
+  PrintAt(p, 11, 3, "Pulse una tecla para continuar");
+  WaitKey(p);
+  PrintAt(p, 11, 3, std::string(70, ' '));
+}
+
+void ShowSheetPrinting(Program& p) {
+  PrintAt(p, 11, 3, "Imprimiendo hoja ...");
+}
+
+void ShowSheetPrinted(Program& p, long sheet) {
+  PrintAt(p, 11, 3, "Procesando página nº:" + AsNumber(sheet));
+  PrintAt(p, 11, 3, std::string(70, ' '));
+}
+
+void FinishPrintJob(Program& p) {
+  const std::string told = p.printer.End();
+  if (!told.empty()) ShowMessage(p, told);
+}

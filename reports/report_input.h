@@ -1,0 +1,25 @@
+// What the three report screens share: the breeder and year fields and the printer's notice.
+#pragma once
+
+#include <string>
+
+#include "shell/field_sequence.h"
+#include "shell/program.h"
+
+// "Criador: " at row 6 column 5 and its field, starting from CurrentBreeder's number.
+SequenceField BreederNumberField(Program& p);
+// Puts an accepted breeder number, upper-cased, into CurrentBreeder (the file is not written).
+void TakeBreederNumber(Program& p, const SequenceField& field, bool accepted);
+
+// The input of the statistics and the printed cards: breeder, first and last year, each field
+// once. False when the years are not acceptable (first outside 1900-2100, after the last, or
+// a last year above 9999): the screen then returns at once.
+bool AskBreederAndYears(Program& p, long& firstYear, long& lastYear);
+
+// "Asegurese que la impresora ..." and a key, before the first sheet.
+void AskForPrinter(Program& p);
+// Row 11 while a sheet prints, and the sheet's number once it has gone.
+void ShowSheetPrinting(Program& p);
+void ShowSheetPrinted(Program& p, long sheet);
+// Ends the job and tells the user where it went when that needs telling.
+void FinishPrintJob(Program& p);

@@ -1,0 +1,148 @@
+#include "reports/statistics.h"
+
+#include <cstring>
+
+#include "data/season_file.h"
+#include "reports/report_format.h"
+#include "reports/report_input.h"
+#include "shell/cp437.h"
+#include "shell/screenkit.h"
+
+namespace fs = std::filesystem;
+
+void BreedingCounts::Add(const PairRecord& pair) {
+  for (const LayingEntry& c : pair.clutches) {
+    eggs += c.eggs;
+    failed += c.failed;
+    hatched += c.hatched;
+    dead += c.dead;
+  }
+}
+
+void BreedingCounts::Add(const BreedingCounts& o) {
+  eggs += o.eggs;
+  failed += o.failed;
+  hatched += o.hatched;
+  dead += o.dead;
+}
+
+namespace {
+
+// The four rates, in single precision.
+float Ifa(const BreedingCounts& c) {
+  return c.failed * 100.0f / c.eggs;
+}
+float Iba(const BreedingCounts& c) {
+  return c.dead * 100.0f / c.hatched;
+}
+float Ipn(const BreedingCounts& c) {
+  return (c.eggs - c.failed) * 100.0f / c.eggs;
+}
+float Ipv(const BreedingCounts& c) {
+  return (c.hatched - c.dead) * 100.0f / c.hatched;
+}
+
+}  // namespace
+
+std::string SeasonRow(long year, const BreedingCounts& c) {
+  std::string row = AsNumber(year) + "   ";
+  row += FormatUsing("###  ", {c.eggs}) + FormatUsing("###  ", {c.failed});
+  row += c.eggs != 0 ? FormatUsing(" ##.#%  ", {Ifa(c)}) : std::string(8, ' ');
+  row += FormatUsing("###  ", {c.hatched}) + FormatUsing("###  ", {c.dead});
+  row += c.hatched != 0 ? FormatUsing(" ##.#%  ", {Iba(c)}) : std::string(8, ' ');
+  row += FormatUsing("###  ", {c.hatched - c.dead});
+  if (c.eggs != 0 && c.hatched != 0) row += FormatUsing("  ##.#%     ##.#%", {Ipn(c), Ipv(c)});
+  return row;
+}
+
+std::string TotalsRow(const BreedingCounts& t) {
+  if (t.eggs == 0 || t.hatched == 0) return {};
+  return FormatUsing(" Total   ###  ###   ##.#%  ###  ###   ##.#%  ###",
+                     {t.eggs, t.failed, Ifa(t), t.hatched, t.dead, Iba(t), t.hatched - t.dead}) +
+         FormatUsing("    ##.#%     ##.#%", {Ipn(t), Ipv(t)});
+}
+
+YearStatistics ComputeYearStatistics(const fs::path& dir, const char (&breederNumber)[4],
+                                     long firstYear, long lastYear, PairRecord& lastPair) {
+  YearStatistics out;
+  const DataDirectoryListing listing(dir);
+  std::vector<char> bytes;
+  for (const Season& season : SeasonsOfRange(listing, breederNumber, firstYear, lastYear)) {
+    RecordFile file(season.path, kPairRecordSize);
+    if (!file.IsOpen() || !file.ReadAll(bytes)) {
+      out.read = false;
+      out.error = file.Error();
+      return out;
+    }
+    const size_t n = bytes.size() / kPairRecordSize;
+    if (n == 0) continue;  // only a partial record: no pair, no row
+    BreedingCounts season_counts;
+    PairRecord pair;
+    for (size_t i = 0; i < n; ++i) {
+      std::memcpy(&pair, bytes.data() + i * kPairRecordSize, kPairRecordSize);
+      season_counts.Add(pair);
+    }
+    lastPair = pair;
+    out.rows.push_back(SeasonRow(season.year, season_counts));
+    out.total.Add(season_counts);
+  }
+  return out;
+}
+
+namespace {
+
+constexpr int kFirstRow = 11;
+constexpr int kRowsPerPage = 13;  // rows 11 to 23 while more follow; row 25 asks for a key
+
+void DrawResultHeading(Program& p, bool withColumns) {
+  DrawScreenHeader(p);
+  PrintAt(p, 1, 20, " ESTADISTICAS DE PAREJAS POR AÑOS ");
+  PrintAt(p, 3, 3, "Ifa = Indice de fallos ( % de huevos agua ).");
+  PrintAt(p, 4, 3, "Iba = Indice de bajas ( % de pajaros nacidos que han muerto ).");
+  PrintAt(p, 5, 3, "Ipn = Indice de pájaros nacidos en %");
+  PrintAt(p, 6, 3, "Ipv = Indice de pájaros que han sobrevivido en %");
+  if (withColumns)
+    PrintAt(p, 10, 3, " Año     Hu.  Fa.  Ifa(%)  Pa.  Ba.  Iba(%)  To.    Ipn(%)    Ipv(%)");
+}
+
+}  // namespace
+
+void ShowYearStatistics(Program& p) {
+  DrawScreenHeader(p);
+  PrintAt(p, 3, 3, " Introduce criador, año inicio, y año final.");
+  long first = 0, last = 0;
+  if (!AskBreederAndYears(p, first, last)) return;
+  const YearStatistics stats =
+      ComputeYearStatistics(p.dir, p.CurrentBreeder.breederNumber, first, last, p.CurrentPair);
+  if (!stats.read) {
+    ShowFailure(p, Tx("No se puede leer un archivo de parejas. ") + stats.error);
+    return;
+  }
+  // The "=" line and the totals (2 rows) or the message (3 rows) follow the season rows on the
+  // last screen; a range with more rows than fit goes a screen at a time.
+  const std::string totals = TotalsRow(stats.total);
+  const size_t tail = totals.empty() ? 3 : 2;
+  const size_t n = stats.rows.size();
+  const bool columns = n > 0;
+  size_t shown = 0;
+  while (n - shown + tail > 25 - kFirstRow + 1) {
+    DrawResultHeading(p, columns);
+    const size_t page = std::min<size_t>(kRowsPerPage, n - shown);
+    for (size_t i = 0; i < page; ++i)
+      PrintAt(p, kFirstRow + static_cast<int>(i), 3, stats.rows[shown + i]);
+    shown += page;
+    SetColourRole(p, RoleAttention);
+    PrintAt(p, 25, 3, "Hay más años: pulsa una tecla para ver la pantalla siguiente");
+    SetColourRole(p, RoleNormal);
+    WaitKey(p);
+  }
+  DrawResultHeading(p, columns);
+  int row = kFirstRow;
+  for (; shown < n; ++shown) PrintAt(p, row++, 3, stats.rows[shown]);
+  PrintAt(p, row, 3, std::string(71, '='));
+  if (!totals.empty())
+    PrintAt(p, row + 1, 3, totals);
+  else
+    PrintAt(p, row + 2, 1, "*** No existen datos o estos son erróneos");
+  WaitKey(p);
+}

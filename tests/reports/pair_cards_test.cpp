@@ -1,0 +1,181 @@
+#include "reports/pair_cards.h"
+
+#include <cstring>
+
+#include "reports/blank_sheets.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/records.h"
+
+namespace {
+
+const std::string M(8, ' ');
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+PairRecord FullPair() {
+  PairRecord r = MakePair("12AB-001", "1997", "12AB-002", "1996", "  Verde", "Isabela");
+  Store(r.male.origin, Tx("  Juan Pérez"));
+  Store(r.female.origin, "Ana Ruiz");
+  SetClutch(r, 1, "01/04/98", 4, 1, 3, 0, "  003 *004  005 ");
+  SetClutch(r, 3, "", 5, 1, 4, 0, "006");  // no date: only the label
+  Store(r.remarks, "Buena pareja");
+  return r;
+}
+
+}  // namespace
+
+TEST(PrintedCard, EveryLineOfAFullCard) {
+  const char number[4] = {'1', '2', 'A', 'B'};
+  const std::vector<std::string> lines = PairCardLines(number, 1998, 1, FullPair());
+  const std::vector<std::string> expected = {
+      M + "Criador: 12AB" + M + Tx("Año: ") + " 1998 " + M + "Pareja numero:  1 ",
+      "",
+      M + "--- MACHO ---",
+      "",
+      M + "Anilla: 12AB-001  " + M + Tx("Año: ") + "1997",
+      M + Tx("Procedencia: Juan Pérez") + std::string(23, ' '),
+      M + "Variedad: Verde" + std::string(33, ' '),
+      "",
+      M + "--- HEMBRA ---",
+      "",
+      M + "Anilla: 12AB-002  " + M + Tx("Año: ") + "1996",
+      M + "Procedencia: Ana Ruiz" + std::string(27, ' '),
+      M + "Variedad: Isabela" + std::string(33, ' '),
+      "",
+      M + "   Fecha" + M + "Hu.  Fa.  Pa.  Ba.  Anillas",
+      M + "   " + std::string(63, '-'),
+      M + "1.- 01/04/98      4    1    3    0  003 *004  005",
+      M + "2.- ",
+      M + "3.- ",
+      M + "4.- ",
+      M + "5.- ",
+      M + "6.- ",
+      M + "7.- ",
+      "",
+      M + "Observaciones:",
+      "Buena pareja" + std::string(140, ' '),
+  };
+  ASSERT_EQ(lines.size(), 26u);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+}
+
+TEST(PrintedCard, RingsNeverWrittenAndCountsThatDoNotFit) {
+  PairRecord r = MakePair("1-1", "1997", "1-2", "1997");
+  SetClutch(r, 2, "02/05/98", 1000, 0, -3, 0, "");
+  std::memset(r.clutches[1].rings, 0, sizeof r.clutches[1].rings);
+  std::memset(r.clutches[4].date, 0, sizeof r.clutches[4].date);  // never written: not filled in
+  const char number[4] = {'7', ' ', ' ', ' '};
+  const auto lines = PairCardLines(number, 1998, 12, r);
+  EXPECT_EQ(lines[0].substr(lines[0].size() - 4), " 12 ");
+  EXPECT_EQ(lines[17], M + "2.- 02/05/98    %1000    0   -3    0  ");
+  EXPECT_EQ(lines[20], M + "5.- ");
+}
+
+class PrintCards : public ProgramTest {
+ protected:
+  void Season(const std::string& name, const std::vector<PairRecord>& pairs) {
+    std::string bytes;
+    for (const PairRecord& r : pairs) bytes += Bytes(r);
+    WriteFile(name, bytes);
+  }
+};
+
+TEST_F(PrintCards, ThreePairsMakeTwoSheetsInOneJob) {
+  PairRecord second = MakePair("12-2", "1997", "12-3", "1997");
+  second.status = Dropped;  // printed like any other
+  const PairRecord third = MakePair("12-4", "1997", "12-5", "1997");
+  Season("12998.DAT", {FullPair(), second, third});
+  Keys({"12", keys::Enter, "1998", keys::Enter, "1998", keys::Enter, "x"});
+  bool asked = false;
+  device.onKey = [&](const Screen&) {
+    asked |= TextAt(10, 3, 55) == "Asegurese que la impresora tiene papel y está encendida";
+  };
+  ASSERT_TRUE(Run(PrintPairCards));
+  EXPECT_TRUE(asked);
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  const char number[4] = {'1', '2', ' ', ' '};
+  std::string nine;
+  for (int i = 0; i < 9; ++i) nine += "\r\n";
+  const std::string want = Lines(PairCardLines(number, 1998, 1, FullPair())) + nine +
+                           Lines(PairCardLines(number, 1998, 2, second)) + "\f\r\n" +
+                           Lines(PairCardLines(number, 1998, 3, third)) + nine + "\f\r\n";
+  EXPECT_EQ(printer.jobs[0].second, want);
+  EXPECT_EQ(printer.jobs[0].first, "fichas");
+  EXPECT_EQ(Trimmed(p.CurrentPair.male.ring), "12-4");  // the last pair printed
+}
+
+TEST_F(PrintCards, RangeWithoutSeasonsAsksForThePrinterAndPrintsNothing) {
+  WriteFile("12998.DAT", "");
+  Keys({"12", keys::Enter, "1998", keys::Enter, "1999", keys::Enter, "x"});
+  ASSERT_TRUE(Run(PrintPairCards));
+  EXPECT_EQ(device.Pending(), 0u);  // the printer notice took the key
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(printer.jobs[0].second, "");
+  EXPECT_FALSE(Exists("12998.DAT"));
+}
+
+TEST_F(PrintCards, WhatThePrinterTellsIsShown) {
+  Season("12998.DAT", {FullPair()});
+  printer.told = Tx("No hay impresora configurada. La impresión está en impresiones/x.pdf");
+  Keys({"12", keys::Enter, "1998", keys::Enter, "1998", keys::Enter, "x", "y"});
+  ASSERT_TRUE(Run(PrintPairCards));
+  EXPECT_EQ(device.Pending(), 0u);
+  EXPECT_TRUE(ScreenShows("impresiones/x.pdf"));
+}
+
+TEST(BlankCard, EveryLineOfBothCards) {
+  const char number[4] = {'1', '2', ' ', ' '}, year[4] = {'1', '9', '9', '9'};
+  const auto upper = BlankCardLines(number, year, true);
+  const auto lower = BlankCardLines(number, year, false);
+  ASSERT_EQ(upper.size(), 24u);
+  EXPECT_EQ(upper[0], M + "Criador: 12  " + M + Tx("Año: ") + "1999" + M + "Pareja numero:");
+  EXPECT_EQ(upper[3], M + "Anilla:" + M + Tx("Año:") + M + "Procedencia:");
+  EXPECT_EQ(upper[10], M + "Control de puestas (fecha, huevos, fallos, pajaros, bajas y anillas).");
+  EXPECT_EQ(lower[10], M + "Control de puestas (fecha, huevos, fallos, pajaros, bajas, anillas).");
+  EXPECT_EQ(upper[14], M + "1.-           --   --   --   --   --");
+  EXPECT_EQ(upper[20], M + "7.-           --   --   --   --   --");
+  EXPECT_EQ(upper[21], "");
+  EXPECT_EQ(upper[22], "");
+  EXPECT_EQ(upper[23], M + "Observaciones:");
+  for (size_t i = 0; i < 24; ++i)
+    if (i != 10) EXPECT_EQ(upper[i], lower[i]) << "line " << i + 1;
+}
+
+class BlankSheets : public ProgramTest {};
+
+TEST_F(BlankSheets, SheetCountsAndTheBreederUpperCased) {
+  struct Case {
+    std::vector<std::string> sheetsKeys;
+    size_t sheets;
+  } cases[] = {
+      {{keys::Enter}, 2},      {{"999", keys::Enter}, 999}, {{"1000", keys::Enter}, 1},
+      {{"0", keys::Enter}, 1}, {{"-5", keys::Enter}, 1},    {{"abc", keys::Enter}, 1},
+      {{"7", keys::Esc}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+    printer.jobs.clear();
+    p.CurrentBreeder = MakeBreeder("1", "1999");
+    Keys({"ab", keys::Enter, keys::Enter});
+    for (const std::string& k : c.sheetsKeys) Keys({k});
+    Keys({"x"});
+    ASSERT_TRUE(Run(PrintBlankCardSheets));
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const std::string& job = printer.jobs[0].second;
+    size_t feeds = 0;
+    for (char ch : job) feeds += ch == '\f';
+    EXPECT_EQ(feeds, c.sheets);
+    EXPECT_EQ(Trimmed(p.CurrentBreeder.breederNumber), "AB");
+    EXPECT_EQ(job.substr(0, 21), M + "Criador: AB  ");
+  }
+  // A sheet: the two cards with 12 empty lines between them, then the form feed.
+  const char number[4] = {'A', 'B', ' ', ' '}, year[4] = {'1', '9', '9', '9'};
+  std::string sheet = Lines(BlankCardLines(number, year, true));
+  for (int i = 0; i < 12; ++i) sheet += "\r\n";
+  sheet += Lines(BlankCardLines(number, year, false)) + "\f\r\n";
+  EXPECT_EQ(printer.jobs[0].second, sheet);
+}
