@@ -146,12 +146,16 @@ class Pane:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def start_configured(bin_dir, monitor=2, sound=0, term="tmux-256color"):
-    """A pane past the colour test: a configuration file that is already there."""
+def start_configured(bin_dir, monitor=2, sound=0, term="tmux-256color", files=None, command=None):
+    """A pane past the colour test: a configuration file that is already there, and the data
+    files given as {name: bytes}."""
     workdir = tempfile.mkdtemp(prefix="zorvel-e2e-")
     with open(os.path.join(workdir, "zorvel.cfg"), "wb") as f:
         f.write(monitor.to_bytes(2, "little", signed=True) + sound.to_bytes(2, "little", signed=True))
-    return Pane(bin_dir, term=term, workdir=workdir)
+    for name, data in (files or {}).items():
+        with open(os.path.join(workdir, name), "wb") as f:
+            f.write(data)
+    return Pane(bin_dir, term=term, workdir=workdir, command=command)
 
 
 # Records of the data files, byte for byte, for tests that start from prepared files.

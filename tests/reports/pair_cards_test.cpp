@@ -141,8 +141,11 @@ TEST(BlankCard, EveryLineOfBothCards) {
   EXPECT_EQ(upper[21], "");
   EXPECT_EQ(upper[22], "");
   EXPECT_EQ(upper[23], M + "Observaciones:");
-  for (size_t i = 0; i < 24; ++i)
-    if (i != 10) EXPECT_EQ(upper[i], lower[i]) << "line " << i + 1;
+  for (size_t i = 0; i < 24; ++i) {
+    if (i != 10) {
+      EXPECT_EQ(upper[i], lower[i]) << "line " << i + 1;
+    }
+  }
 }
 
 class BlankSheets : public ProgramTest {};
