@@ -28,6 +28,8 @@ void Canonical(const char* field, char (&out)[kKey]) {
 }
 
 int CompareCanonical(const char* a, const char* b) {
+  // Most keys hold no zero byte, and then they compare as they are stored.
+  if (!std::memchr(a, '\0', kKey) && !std::memchr(b, '\0', kKey)) return std::memcmp(a, b, kKey);
   char ca[kKey], cb[kKey];
   Canonical(a, ca);
   Canonical(b, cb);

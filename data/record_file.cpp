@@ -180,7 +180,8 @@ void RecordFile::Close() {
 }
 
 bool RecordFile::Fail(const char* what) {
-  error_ = Tx("No se puede ") + what + " " + path_.filename().string() + ": " + ErrorReason(errno) + ".";
+  error_ =
+      Tx("No se puede ") + what + " " + path_.filename().string() + ": " + ErrorReason(errno) + ".";
   return false;
 }
 
@@ -280,8 +281,8 @@ bool ReplaceDataFileWith(const fs::path& dir, std::string_view name,
   ::unlink(temp.c_str());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   auto fail = [&](const char* what) {
-    error =
-        Tx("No se puede ") + what + " " + path->filename().string() + ": " + ErrorReason(errno) + ".";
+    error = Tx("No se puede ") + what + " " + path->filename().string() + ": " +
+            ErrorReason(errno) + ".";
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
     return false;

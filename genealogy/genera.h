@@ -5,3 +5,8 @@
 
 // "[3] Regenerar base", also offered when the pair menu is left after pairs were written.
 void RegenerateBirdBase(Program& p);
+// "[1] Buscar Ascendientes": a bird and three generations of its ancestors, walked with the
+// cursor keys.
+void ShowAncestorTree(Program& p);
+// "[2] Buscar Descendientes": a bird's children, season by season.
+void ShowDescendants(Program& p);

@@ -82,8 +82,8 @@ void GeneralQueriesMenu(Program& p) {
               "Seleccione la opción y pulse [enter] ",
               '1',
               '4',
-              {{{1, 8, "[1] Buscar Ascendientes "}, {}},
-               {{2, 9, "[2] Buscar Descendientes"}, {}},
+              {{{1, 8, "[1] Buscar Ascendientes "}, ShowAncestorTree},
+               {{2, 9, "[2] Buscar Descendientes"}, ShowDescendants},
                {{3, 10, "[3] Regenerar base"}, RegenerateBirdBase},
                {{4, 13, "[4] Vuelta al menu ppal."}, {}}}});
 }

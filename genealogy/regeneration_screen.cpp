@@ -1,10 +1,9 @@
-#include "genealogy/genera.h"
-
 #include <cmath>
 
 #include "data/bird_base.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
+#include "genealogy/genera.h"
 #include "genealogy/regeneration.h"
 #include "shell/cp437.h"
 #include "shell/field_editor.h"

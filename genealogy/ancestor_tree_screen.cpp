@@ -1,0 +1,168 @@
+#include <string>
+#include <vector>
+
+#include "data/bird_base.h"
+#include "data/bird_base_reader.h"
+#include "data/text_field.h"
+#include "genealogy/ancestor_tree.h"
+#include "genealogy/genera.h"
+#include "shell/cp437.h"
+#include "shell/field_editor.h"
+#include "shell/field_sequence.h"
+#include "shell/screenkit.h"
+
+namespace {
+
+struct Markers {
+  int column, maleRow, femaleRow;
+};
+// The diagram's markers of positions 1 to 7: the pair of ancestors of node x.
+constexpr Markers kMarkers[8] = {{0, 0, 0}, {11, 6, 14}, {7, 4, 8},   {7, 12, 16},
+                                 {3, 3, 5}, {3, 7, 9},   {3, 11, 13}, {3, 15, 17}};
+
+void DrawDiagram(Program& p) {
+  DrawScreenHeader(p);
+  for (int row : {3, 7, 11, 15}) PrintAt(p, row, 3, "[M]══╗");
+  for (int row : {5, 9, 13, 17}) PrintAt(p, row, 3, "[H]══╝");
+  PrintAt(p, 4, 7, "[M]══╗");
+  PrintAt(p, 12, 7, "[M]══╗");
+  PrintAt(p, 8, 7, "[H]══╝");
+  PrintAt(p, 16, 7, "[H]══╝");
+  PrintAt(p, 6, 11, "[M]══╗");
+  PrintAt(p, 14, 11, "[H]══╝");
+  for (int row : {5, 7, 13, 15}) PrintAt(p, row, 12, "║");
+  for (int row = 7; row <= 13; ++row) PrintAt(p, row, 16, "║");
+  PrintAt(p, 10, 16, "╠═══╣");
+  SetColourRole(p, RoleMale);
+  PrintAt(p, 4, 19, "[M]");
+  SetColourRole(p, RoleFemale);
+  PrintAt(p, 16, 19, "[H]");
+  SetColourRole(p, RoleNormal);
+  for (int row : {3, 9, 15}) PrintAt(p, row, 20, "╔═ Variedad:");
+  for (int row : {5, 11, 17}) {
+    PrintAt(p, row, 20, "╚═ Criador:");
+    PrintAt(p, row, 38, "Anilla:");
+    PrintAt(p, row, 54, "Año:");
+  }
+}
+
+// A key of 15 characters leaves at most 7 for the ring, between "Anilla:" and "Año:".
+constexpr size_t kRingWidth = 7;
+
+// A text written over a cell of fixed width, so that nothing of the bird shown before stays.
+std::string Padded(const std::string& text, size_t width) {
+  return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
+}
+
+// One card: the variety on its first row, the parts of the key on its third.
+void ShowCard(Program& p, int row, const BirdRecord& node, bool data, const char* noData) {
+  Console& c = p.console;
+  if (!data) {
+    c.MoveCursor(row, 33);
+    c.PrintText(Padded(Tx(noData), sizeof node.variety));
+    c.MoveCursor(row + 2, 32);
+    c.PrintText(std::string(4, ' '));
+    c.MoveCursor(row + 2, 46);
+    c.PrintText(std::string(kRingWidth, ' '));
+    c.MoveCursor(row + 2, 59);
+    c.PrintText(std::string(4, ' '));
+    return;
+  }
+  const BirdKeyParts parts = SplitBirdKey(node.birdKey);
+  c.MoveCursor(row, 33);
+  c.PrintText(Whole(node.variety));
+  c.MoveCursor(row + 2, 32);
+  c.PrintText(parts.breederNumber);
+  c.MoveCursor(row + 2, 46);
+  // The tree shows a short remainder whole.
+  c.PrintText(Padded(parts.remainder.size() <= 4 ? parts.remainder : parts.ring, kRingWidth));
+  c.MoveCursor(row + 2, 59);
+  c.PrintText(Padded(parts.year, 4));
+}
+
+void ShowCards(Program& p, const AncestorTree& t, int x) {
+  SetColourRole(p, RoleNormal);
+  ShowCard(p, 9, t.AncestorNodes[1], true, "");
+  SetColourRole(p, RoleMale);
+  ShowCard(p, 3, t.AncestorNodes[2 * x], HasData(t.AncestorNodes[2 * x]),
+           "No hay datos disponibles del macho");
+  SetColourRole(p, RoleFemale);
+  ShowCard(p, 15, t.AncestorNodes[2 * x + 1], HasData(t.AncestorNodes[2 * x + 1]),
+           "No hay datos disponibles de la hembra");
+  SetColourRole(p, RoleNormal);
+}
+
+void DrawMarkers(Program& p, int x, bool highlighted) {
+  const Markers& m = kMarkers[x];
+  SetColourRole(p, highlighted ? RoleMale : RoleNormal);
+  PrintAt(p, m.maleRow, m.column, "[M]");
+  SetColourRole(p, highlighted ? RoleFemale : RoleNormal);
+  PrintAt(p, m.femaleRow, m.column, "[H]");
+  SetColourRole(p, RoleNormal);
+}
+
+// The position the cursor key leads to from x; x itself where it leads nowhere.
+int Move(int x, int scanCode) {
+  switch (scanCode) {
+    case scan::Up:
+      return x == 3 || x >= 5 ? x - 1 : x;
+    case scan::Down:
+      return x == 2 || (x >= 4 && x <= 6) ? x + 1 : x;
+    case scan::Left:
+      return x == 1 ? 2 : x == 2 ? 4 : x == 3 ? 6 : x;
+    case scan::Right:
+      return x == 2 || x == 3 ? 1 : x == 4 || x == 5 ? 2 : x == 6 || x == 7 ? 3 : x;
+    default:
+      return x;
+  }
+}
+
+void Navigate(Program& p, const AncestorTree& tree) {
+  int x = 1;
+  ShowCards(p, tree, x);
+  DrawMarkers(p, x, false);
+  DrawMarkers(p, x, true);
+  PrintAt(p, 22, 3, "Utiliza las teclas de cursor para moverte por el arbol");
+  PrintAt(p, 23, 3, "Pulsa la tecla [Fin] para terminar");
+  while (true) {
+    const std::string key = WaitKey(p);
+    if (key.size() != 2 || key[0] != '\0') continue;  // only the extended keys act
+    const int code = static_cast<unsigned char>(key[1]);
+    if (code == scan::End) return;
+    const int q = Move(x, code);
+    ShowCards(p, tree, q);
+    DrawMarkers(p, x, false);
+    DrawMarkers(p, q, true);
+    x = q;
+  }
+}
+
+}  // namespace
+
+void ShowAncestorTree(Program& p) {
+  DrawScreenHeader(p);
+  PrintAt(p, 3, 27, "Busqueda de ascendientes.");
+  PrintAt(p, 7, 8, "Criador:");
+  PrintAt(p, 7, 23, "Anilla:");
+  PrintAt(p, 7, 39, "Año:");
+  PrintAt(p, 24, 3, "Introduce criador, anilla y año. [Fin] para generar arbol, [Esc] para salir");
+  std::vector<SequenceField> fields = {{7, 17, 4, 4, ""}, {7, 31, 7, 7, ""}, {7, 44, 4, 4, ""}};
+  if (!RunFieldSequence(p, fields, SearchFormRule)) return;
+  const std::string key = SearchBirdKey(fields[0].text, fields[1].text, fields[2].text);
+
+  PrintAt(p, 11, 21, "Busqueda de ascendientes [ ]");
+  PrintAt(p, 13, 21, "Espere un momento, por favor.");
+  AdvanceSpinnerAt(p, 11, 47);
+  p.console.Present();
+  SpinnerProgress progress(p, p.placedSpinner);
+  const BirdBaseReader base(p.dir, &progress);  // open until the tree is left
+  AncestorTree tree;
+  if (!CollectAncestors(base, key, tree)) {
+    ShowFailure(p, Tx("No se han encontrado datos de ese pájaro. Por favor, verifica que los "
+                      "datos introducidos son correctos."));
+    return;
+  }
+  DrawDiagram(p);
+  Navigate(p, tree);
+  p.console.ClearScreen();
+}
