@@ -1,6 +1,7 @@
 // zorvel: the breeder's record keeper.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
     std::cerr << "zorvel: necesita un terminal\n";
     return 1;
   }
+  // A write past a file-size limit then fails like a full disk, with a message, instead of
+  // ending the program in the middle of a record.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   ProgramEnd end;

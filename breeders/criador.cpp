@@ -63,6 +63,10 @@ void ManageBreeders(Program& p) {
     long count;
     {
       RecordFile f(p.dir, kBreederFile, kBreederRecordSize);
+      if (!f.IsOpen()) {
+        ShowFailure(p, Tx("No se puede leer el archivo de criadores. ") + f.Error());
+        return;
+      }
       count = f.Count();
       if (count < 1) {
         ShowFailure(

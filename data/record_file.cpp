@@ -38,6 +38,8 @@ std::string ErrorReason(int err) {
       return Tx("el disco es de sólo lectura");
     case EISDIR:
       return Tx("es un directorio");
+    case EFBIG:
+      return Tx("el archivo supera el tamaño permitido");
     case ENOENT:
       return Tx("no existe");
     case EEXIST:
@@ -49,7 +51,24 @@ std::string ErrorReason(int err) {
 
 namespace {
 
+// The test switch of write_faults: counts the writes and fails the one it was armed for.
+struct WriteFaults {
+  long seen = 0;
+  long failAt = 0;
+  bool shortWrite = false;
+};
+WriteFaults& Faults() {
+  static WriteFaults faults;  // test-only; stays off in the program
+  return faults;
+}
+
 bool WriteFully(int fd, const char* p, size_t size, off_t offset) {
+  WriteFaults& faults = Faults();
+  if (++faults.seen == faults.failAt) {
+    if (faults.shortWrite && size > 1) (void)!pwrite(fd, p, size / 2, offset);
+    errno = ENOSPC;
+    return false;
+  }
   while (size > 0) {
     ssize_t n = pwrite(fd, p, size, offset);
     if (n < 0) {
@@ -93,6 +112,15 @@ std::string LowerCase(std::string_view s) {
 }
 
 }  // namespace
+
+namespace write_faults {
+void Arm(long nth, bool shortWrite) {
+  Faults() = {0, nth, shortWrite};
+}
+long Seen() {
+  return Faults().seen;
+}
+}  // namespace write_faults
 
 std::optional<fs::path> DataFilePath(const fs::path& dir, std::string_view name) {
   if (!SafeName(name)) return std::nullopt;
@@ -250,6 +278,21 @@ bool RecordFile::Write(long n, const void* record) {
   return true;
 }
 
+std::string TemporaryName(std::string_view name) {
+  return ".zorvel-" + std::string(name) + ".tmp";
+}
+
+void RemoveLeftoverTemporaries(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    const bool ours = (name.rfind(".zorvel-", 0) == 0 && name.size() > 12 &&
+                       name.compare(name.size() - 4, 4, ".tmp") == 0) ||
+                      SameIgnoringCase(name, "CRIADTMP.DAT");
+    if (ours && !entry.is_directory(ec)) ::unlink(entry.path().c_str());
+  }
+}
+
 bool DeleteDataFile(const fs::path& dir, std::string_view name) {
   auto path = DataFilePath(dir, name);
   if (!path) return true;  // such a name never named a file here
@@ -268,20 +311,26 @@ bool ReplaceDataFile(const fs::path& dir, std::string_view name, const void* byt
 bool ReplaceDataFileWith(const fs::path& dir, std::string_view name,
                          const std::function<bool(const ChunkWriter&)>& produce, std::string& error,
                          std::string_view tempName) {
-  auto path = DataFilePath(dir, name);
-  if (!path) {
+  auto found = DataFilePath(dir, name);
+  if (!found) {
     error = Tx("Nombre de archivo no válido.");
     return false;
   }
-  fs::path temp = tempName.empty() ? dir / (".zorvel-" + std::to_string(::getpid()) + "-" +
-                                            path->filename().string() + ".tmp")
-                                   : DataFilePath(dir, tempName).value_or(dir / "ZORVEL.TMP");
+  // A data file kept elsewhere through a link is rewritten where it really is, so the link stays.
+  std::error_code ec;
+  fs::path real = *found;
+  if (fs::is_symlink(real, ec)) real = fs::weakly_canonical(real, ec);
+  if (ec) real = *found;
+  const fs::path* path = &real;
+  const fs::path home = real.parent_path();
+  fs::path temp =
+      home / (tempName.empty() ? TemporaryName(real.filename().string()) : std::string(tempName));
   // A leftover goes first; the new file is then made by us alone, so that a link planted under
   // the temporary name is never written through.
   ::unlink(temp.c_str());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   auto fail = [&](const char* what) {
-    error = Tx("No se puede ") + what + " " + path->filename().string() + ": " +
+    error = Tx("No se puede ") + what + " " + found->filename().string() + ": " +
             ErrorReason(errno) + ".";
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
@@ -303,7 +352,7 @@ bool ReplaceDataFileWith(const fs::path& dir, std::string_view name,
   fd = -1;
   if (::rename(temp.c_str(), path->c_str()) != 0) return fail("reemplazar");
   // Make the rename itself durable.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

@@ -75,11 +75,26 @@ class RecordFile {
   std::string error_;
 };
 
+// The fixed name of the temporary file that rewrites the file name: ".zorvel-NAME.tmp".
+std::string TemporaryName(std::string_view name);
+// Removes what interrupted rewrites of earlier runs left in dir: the ".zorvel-*.tmp" files and
+// "CRIADTMP.DAT".
+void RemoveLeftoverTemporaries(const std::filesystem::path& dir);
+
+// A test switch over every write to a data file: the nth write from the arming fails with a
+// full disk (after writing half of its bytes when shortWrite); 0 fails none. Seen counts the
+// writes since the arming.
+namespace write_faults {
+void Arm(long nth, bool shortWrite = false);
+long Seen();
+}  // namespace write_faults
+
 // Deletes a data file; missing is not an error. Returns false when it could not be deleted.
 bool DeleteDataFile(const std::filesystem::path& dir, std::string_view name);
 
-// Writes bytes to a temporary file beside name, flushes it to disk and renames it into place:
-// either the old file or the complete new one is there whatever happens.
+// Writes bytes to a temporary file beside name (beside the real file when name is a link),
+// flushes it to disk and renames it into place: either the old file or the complete new one is
+// there whatever happens, and a failure removes the temporary file.
 // The same, with the content produced piece by piece: produce calls write(bytes, size) as often
 // as it likes and returns false to give up.
 using ChunkWriter = std::function<bool(const void*, size_t)>;

@@ -31,12 +31,17 @@ class ScreenProgress : public RegenerationProgress {
   SpinnerProgress spinner_;
 };
 
-void DrawRegenerationInput(Program& p) {
+void DrawRegenerationInput(Program& p, const std::string& firstText, const std::string& lastText) {
   DrawScreenHeader(p);
   PrintAt(p, 4, 14, "Regenerar base de pajaros.");
   PrintAt(p, 6, 5, "Año de inicio:");
   PrintAt(p, 6, 26, "Año de fin:");
   PrintAt(p, 24, 3, " Introduce año de inicio y fin. [Fin] para generar arbol, [Esc] para salir ");
+  // What was typed stays in its field when the screen is drawn again.
+  p.console.MoveCursor(6, 20);
+  p.console.PrintText(firstText.substr(0, 4));
+  p.console.MoveCursor(6, 38);
+  p.console.PrintText(lastText.substr(0, 4));
 }
 
 // The two year fields; false when the user cancels. Up or Down on the last one goes back to the
@@ -66,7 +71,7 @@ void RegenerateBirdBase(Program& p) {
   std::string firstText, lastText;
   double first = 0, last = 0;
   while (true) {
-    DrawRegenerationInput(p);
+    DrawRegenerationInput(p, firstText, lastText);
     if (!AskYearRange(p, firstText, lastText)) return;
     first = NumericValue(firstText);
     last = NumericValue(lastText);

@@ -69,6 +69,7 @@ int RunCaptured(const std::vector<std::string>& argv, std::string_view input, st
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(fileno(out), STDOUT_FILENO);
     ::dup2(fileno(out), STDERR_FILENO);
+    ::signal(SIGXFSZ, SIG_DFL);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -11,6 +11,7 @@
 #include "reports/blank_sheets.h"
 #include "reports/pair_cards.h"
 #include "reports/statistics.h"
+#include "data/record_file.h"
 #include "shell/companion_programs.h"
 #include "shell/configuration.h"
 #include "shell/cp437.h"
@@ -118,6 +119,7 @@ void ReportsMenu(Program& p) {
 void RunProgram(Program& p) {
   p.PairDataChanged = 0;
   p.WelcomeSound = 1;
+  RemoveLeftoverTemporaries(p.dir);  // of a run that was interrupted while rewriting a file
   LoadConfiguration(p);
   BuildColourTable(p);
   while (true) {

@@ -58,7 +58,13 @@ struct Alsa {
 
   ~Alsa() {
     if (pcm) close(pcm);
-    if (lib) dlclose(lib);
+    if (lib) {
+      // The configuration ALSA read stays cached for the whole process unless it is let go.
+      using FreeGlobal = int (*)();
+      if (auto freeGlobal = reinterpret_cast<FreeGlobal>(dlsym(lib, "snd_config_update_free_global")))
+        freeGlobal();
+      dlclose(lib);
+    }
   }
 
   static constexpr unsigned kRate = 22050;

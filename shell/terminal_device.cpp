@@ -192,6 +192,7 @@ int TerminalDevice::Run(const std::string& commandLine) {
   if (pid == 0) {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGQUIT, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);  // zorvel ignores it; the command gets the usual behaviour
     execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -1,0 +1,245 @@
+// The fault campaign kept in the suite: random keys over every screen, and a failing write at
+// every write of the operations that change data files.
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+
+#include "breeders/criador.h"
+#include "breeders/enrolment.h"
+#include "data/bird_base.h"
+#include "data/record_file.h"
+#include "genealogy/genera.h"
+#include "pairs/pair_maintenance.h"
+#include "shell/configuration.h"
+#include "shell/menus.h"
+#include "shell/program_end.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/records.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The record length a data file of that name holds; 0 for files that are not records.
+size_t RecordLength(const std::string& name) {
+  if (name == "CRIADOR.DAT" || name == "CRIADOR.BAK" || name == "CRIADTMP.DAT") return 128;
+  if (name == "GTIPOS.DAT") return 85;
+  if (name == "zorvel.cfg") return 2;
+  if (name.size() > 4 && name.substr(name.size() - 4) == ".DAT") return 794;
+  return 0;
+}
+
+std::map<std::string, std::string> Files(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return out;
+}
+
+}  // namespace
+
+class Campaign : public ProgramTest {
+ protected:
+  // A small club: two breeders (one with a password), two seasons, a base, the settings.
+  void Club() {
+    for (const auto& [name, bytes] : Files(dir)) fs::remove(dir / name);
+    WriteFile("zorvel.cfg", std::string("\x02\x00\x00\x00", 4));
+    WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("12", "1998", "Ana")) +
+                                 Bytes(MakeBreeder("34", "1999", "Luis", "Gil", "clave")));
+    PairRecord a = MakePair("12-1", "1996", "12-2", "1996");
+    SetClutch(a, 1, "01/04/98", 4, 1, 3, 0, "10 11 *12");
+    PairRecord b = MakePair("12-3", "1996", "12-4", "1997");
+    WriteFile("12998.DAT", Bytes(a) + Bytes(b));
+    WriteFile("34999.DAT", Bytes(MakePair("34-1", "1998", "12-10", "1998")));
+    WriteFile(kBirdBaseFile, Bytes(MakeBirdRecord("12101998", "", "1211996", "1221996")));
+    p.CurrentBreeder = MakeBreeder("12", "1998", "Ana");
+    p.CurrentPair = {};
+    p.PairDataChanged = 0;
+    p.MonitorType = 2;
+    p.WelcomeSound = 0;
+  }
+  void Drain() {
+    device.onKey = nullptr;
+    while (device.Pending() > 0) device.ReadKey(console.screen(), true);
+  }
+  void ExpectWholeRecords(const std::string& when) {
+    for (const auto& [name, bytes] : Files(dir)) {
+      const size_t length = RecordLength(name);
+      if (length) {
+        EXPECT_EQ(bytes.size() % length, 0u) << name << " " << when;
+      }
+      EXPECT_NE(name.rfind(".zorvel-", 0), 0u) << name << " left behind " << when;
+      EXPECT_NE(name, "CRIADTMP.DAT") << when;
+    }
+  }
+};
+
+TEST_F(Campaign, RandomKeysOverEveryScreen) {
+  const std::vector<std::string> pool = {keys::Enter,
+                                         keys::Enter,
+                                         keys::Enter,
+                                         keys::Esc,
+                                         keys::Up,
+                                         keys::Down,
+                                         keys::Down,
+                                         keys::Left,
+                                         keys::Right,
+                                         keys::End,
+                                         keys::End,
+                                         keys::Home,
+                                         keys::PgUp,
+                                         keys::PgDn,
+                                         keys::Ins,
+                                         keys::Del,
+                                         keys::Backspace,
+                                         "s",
+                                         "s",
+                                         "n",
+                                         "1",
+                                         "2",
+                                         "3",
+                                         "4",
+                                         "5",
+                                         "6",
+                                         "7",
+                                         "12",
+                                         "34",
+                                         "1998",
+                                         "1999",
+                                         "9e9",
+                                         "-",
+                                         "*",
+                                         " ",
+                                         "x",
+                                         "\xa4",
+                                         "\x82",
+                                         keys::F(1),
+                                         "clave",
+                                         "12-1",
+                                         "0"};
+  // The data directory inside a folder of its own, to see that nothing lands beside it.
+  const fs::path root = MakeTempDir(), own = dir;
+  dir = p.dir = root / "datos";
+  fs::create_directory(dir);
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    Club();
+    std::mt19937 rng(seed);
+    for (int i = 0; i < 4000; ++i) {
+      const std::string& k = pool[rng() % pool.size()];
+      if (k.size() > 1 && k[0] != '\0')
+        Type(k);
+      else
+        device.Push(k);
+    }
+    int ends = 0;
+    std::set<std::string> seen;  // the screens the keys reached, by their first rows
+    device.onKey = [&](const Screen&) {
+      seen.insert(TrimRight(TextAt(1, 1, 80) + TextAt(3, 1, 40)));
+    };
+    while (device.Pending() > 0) {
+      try {
+        RunProgram(p);
+      } catch (const ProgramEnd&) {
+        ++ends;
+        p.CurrentBreeder = {};
+      } catch (const ScriptEnd&) {
+        break;
+      }
+    }
+    ExpectWholeRecords("after the keys");
+    for (const auto& e : fs::directory_iterator(root)) EXPECT_EQ(e.path(), dir);
+    device.onKey = nullptr;
+    EXPECT_EQ(device.Pending(), 0u);
+    EXPECT_GT(seen.size(), 10u);
+    RecordProperty("seed" + std::to_string(seed),
+                   std::to_string(seen.size()) + " screens, " + std::to_string(ends) + " ends");
+  }
+  fs::remove_all(root);
+  dir = p.dir = own;
+}
+
+// Each operation that writes: its keys, and the files it may change even when it fails.
+struct Operation {
+  const char* name;
+  std::vector<std::string> keys;
+  std::function<void(Program&)> screen;
+  std::vector<std::string> mayChange;
+};
+
+TEST_F(Campaign, EveryWriteThatFailsIsToldAndLeavesWholeUnchangedFiles) {
+  const std::vector<Operation> operations = {
+      {"add a pair",
+       {"12-9", keys::Enter, keys::End, "s", "x", "n"},
+       [](Program& q) { AddPairs(q, q.CurrentBreeder); },
+       {}},
+      {"modify a pair",
+       {keys::Enter, "12-5", keys::Enter, keys::End, "s", "x", "n"},
+       [](Program& q) { ModifyPairs(q, q.CurrentBreeder); },
+       {}},
+      {"drop a pair",
+       {keys::Enter, "s", "x", "n"},
+       [](Program& q) { DropPairs(q, q.CurrentBreeder); },
+       {}},
+      {"enrol",
+       {"s", "Eva", keys::Enter, "Sanz", keys::Enter, "56", keys::Enter, "2000", keys::Enter, "n",
+        "s", "x", "n"},
+       [](Program& q) {
+         Store(q.CurrentBreeder.breederNumber, "56");
+         EnrolBreeder(q);
+       },
+       {}},
+      {"change the password",
+       {keys::Enter, "nueva", keys::Enter, "nueva", keys::Enter, "x"},
+       ChangeAccessPassword,
+       {}},
+      {"options", {" ", keys::Enter, "x"}, ShowOptionsScreen, {"zorvel.cfg"}},
+      {"delete a breeder", {keys::Del, "s", "x", keys::Esc}, ManageBreeders, {"CRIADOR.BAK"}},
+      {"regenerate", {"1998", keys::Enter, "1999", keys::Enter, "x"}, RegenerateBirdBase, {}},
+  };
+  for (const Operation& op : operations) {
+    SCOPED_TRACE(op.name);
+    // The writes the operation makes when nothing fails.
+    Club();
+    write_faults::Arm(0);
+    Keys({});
+    for (const std::string& k : op.keys) Keys({k});
+    Run(op.screen);
+    const long writes = write_faults::Seen();
+    Drain();
+    EXPECT_GT(writes, 0);
+    for (long n = 1; n <= writes; ++n) {
+      for (bool shortWrite : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "write " << n << (shortWrite ? " short" : ""));
+        Club();
+        const auto before = Files(dir);
+        for (const std::string& k : op.keys) Keys({k});
+        bool told = false;
+        device.onKey = [&](const Screen&) {
+          told |= ScreenShows(" Mensaje: ") && ScreenShows("lleno");
+        };
+        write_faults::Arm(n, shortWrite);
+        Run(op.screen);
+        write_faults::Arm(0);
+        Drain();
+        EXPECT_TRUE(told);
+        ExpectWholeRecords(op.name);
+        const auto after = Files(dir);
+        for (const auto& [name, bytes] : before) {
+          const bool may =
+              std::find(op.mayChange.begin(), op.mayChange.end(), name) != op.mayChange.end();
+          if (!may) {
+            ASSERT_TRUE(after.count(name)) << name;
+            EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
+          }
+        }
+      }
+    }
+  }
+}
