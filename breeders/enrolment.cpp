@@ -70,7 +70,7 @@ void EditBreederFields(Program& p, BreederRecord& b, bool downEnds) {
   });
   Store(b.name, fields[0].text);
   Store(b.surnames, fields[1].text);
-  Store(b.breederNumber, fields[2].text);
+  Store(b.breederNumber, ToUpper(fields[2].text));  // the login finds numbers upper-cased
   Store(b.workingYear, fields[3].text);
 }
 

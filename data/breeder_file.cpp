@@ -42,15 +42,31 @@ bool ReadAllBreeders(const fs::path& dir, std::vector<BreederRecord>& out, std::
   return true;
 }
 
-FindResult FindBreeder(const fs::path& dir, std::string_view number, BreederRecord& current,
-                       std::string& error) {
+namespace {
+
+FindResult Find(const fs::path& dir, std::string_view number, BreederRecord& current,
+                std::string& error, bool ignoreCase) {
   std::vector<BreederRecord> all;
   if (!ReadAllBreeders(dir, all, error)) return BreederFileFailed;
+  const std::string wanted = ignoreCase ? ToUpper(number) : std::string(number);
   for (const BreederRecord& b : all) {
     current = b;
-    if (Trimmed(b.breederNumber) == number) return BreederFound;
+    const std::string stored = Trimmed(b.breederNumber);
+    if ((ignoreCase ? ToUpper(stored) : stored) == wanted) return BreederFound;
   }
   return BreederNotFound;
+}
+
+}  // namespace
+
+FindResult FindBreeder(const fs::path& dir, std::string_view number, BreederRecord& current,
+                       std::string& error) {
+  return Find(dir, number, current, error, false);
+}
+
+FindResult FindBreederIgnoringCase(const fs::path& dir, std::string_view number,
+                                   BreederRecord& current, std::string& error) {
+  return Find(dir, number, current, error, true);
 }
 
 int LoadBreeder(const fs::path& dir, BreederRecord& record) {

@@ -16,6 +16,9 @@ enum FindResult { BreederNotFound = 0, BreederFound = 1, BreederFileFailed = -1 
 // with its reason, never an unknown breeder.
 FindResult FindBreeder(const std::filesystem::path& dir, std::string_view number,
                        BreederRecord& current, std::string& error);
+// The same, comparing the numbers upper-cased: for a number stored in lower case.
+FindResult FindBreederIgnoringCase(const std::filesystem::path& dir, std::string_view number,
+                                   BreederRecord& current, std::string& error);
 // Field comparison of the 4-character numbers; record left as it was when none matches.
 // Returns 1 when a record was loaded, 0 when none has the number.
 int LoadBreeder(const std::filesystem::path& dir, BreederRecord& record);

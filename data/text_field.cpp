@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/cp437.h"
+
 std::string TrimRight(std::string_view s) {
   size_t n = s.size();
   while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
@@ -17,8 +19,7 @@ std::string TrimBoth(std::string_view s) {
 
 std::string ToUpper(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = static_cast<char>(cp437::UpperCase(static_cast<unsigned char>(c)));
   return out;
 }
 

@@ -35,7 +35,8 @@ void Blank(char (&field)[N]) {
 
 std::string TrimRight(std::string_view s);
 std::string TrimBoth(std::string_view s);
-std::string ToUpper(std::string_view s);  // ASCII letters only, as the records were typed
+// Code page 437 letters that have a capital there, a-z and ñ ç é ü ä ö å æ.
+std::string ToUpper(std::string_view s);
 
 // The numeric value of a text as typed: leading blanks skipped, an optional sign, digits with
 // an optional decimal point and an optional exponent; reading stops at the first other character. 0

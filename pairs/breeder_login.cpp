@@ -16,7 +16,10 @@ void BreederLogin(Program& p) {
   if (number.empty()) return;
   number = ToUpper(number);
   std::string error;
-  const FindResult found = FindBreeder(p.dir, number, p.CurrentBreeder, error);
+  FindResult found = FindBreeder(p.dir, number, p.CurrentBreeder, error);
+  // A number stored in lower case (from elsewhere, or typed so before) is still this breeder.
+  if (found == BreederNotFound)
+    found = FindBreederIgnoringCase(p.dir, number, p.CurrentBreeder, error);
   if (found == BreederFileFailed) {
     ShowFailure(p, Tx("No se puede leer el archivo de criadores. ") + error);
     return;

@@ -56,6 +56,64 @@ int FromUnicode(char32_t ch) {
   return it->second;
 }
 
+namespace {
+
+// Letters that code page 437 lacks, and the letter it has that comes nearest: the same letter
+// with a like mark where there is one (Ő, Ű take the umlaut), else the base letter.
+constexpr std::pair<char32_t, char> kNearest[] = {
+    {U'À', 'A'}, {U'Á', 'A'}, {U'Â', 'A'}, {U'Ã', 'A'}, {U'È', 'E'},   {U'Ê', 'E'},
+    {U'Ë', 'E'}, {U'Ì', 'I'}, {U'Í', 'I'}, {U'Î', 'I'}, {U'Ï', 'I'},   {U'Ð', 'D'},
+    {U'Ò', 'O'}, {U'Ó', 'O'}, {U'Ô', 'O'}, {U'Õ', 'O'}, {U'Ø', 'O'},   {U'Ù', 'U'},
+    {U'Ú', 'U'}, {U'Û', 'U'}, {U'Ý', 'Y'}, {U'Þ', 'T'}, {U'ã', 'a'},   {U'õ', 'o'},
+    {U'ø', 'o'}, {U'ý', 'y'}, {U'þ', 't'}, {U'ð', 'd'}, {U'Ā', 'A'},   {U'ā', 'a'},
+    {U'Ă', 'A'}, {U'ă', 'a'}, {U'Ą', 'A'}, {U'ą', 'a'}, {U'Ć', 'C'},   {U'ć', 'c'},
+    {U'Č', 'C'}, {U'č', 'c'}, {U'Ď', 'D'}, {U'ď', 'd'}, {U'Đ', 'D'},   {U'đ', 'd'},
+    {U'Ē', 'E'}, {U'ē', 'e'}, {U'Ę', 'E'}, {U'ę', 'e'}, {U'Ě', 'E'},   {U'ě', 'e'},
+    {U'Ğ', 'G'}, {U'ğ', 'g'}, {U'İ', 'I'}, {U'ı', 'i'}, {U'Ł', 'L'},   {U'ł', 'l'},
+    {U'Ń', 'N'}, {U'ń', 'n'}, {U'Ň', 'N'}, {U'ň', 'n'}, {U'Ő', '\x99'}, {U'ő', '\x94'},
+    {U'Œ', 'O'}, {U'œ', 'o'}, {U'Ř', 'R'}, {U'ř', 'r'}, {U'Ś', 'S'},   {U'ś', 's'},
+    {U'Ş', 'S'}, {U'ş', 's'}, {U'Š', 'S'}, {U'š', 's'}, {U'Ţ', 'T'},   {U'ţ', 't'},
+    {U'Ť', 'T'}, {U'ť', 't'}, {U'Ū', 'U'}, {U'ū', 'u'}, {U'Ů', 'U'},   {U'ů', 'u'},
+    {U'Ű', '\x9a'}, {U'ű', '\x81'}, {U'Ÿ', 'Y'}, {U'Ź', 'Z'}, {U'ź', 'z'},   {U'Ż', 'Z'},
+    {U'ż', 'z'}, {U'Ž', 'Z'}, {U'ž', 'z'},
+};
+
+}  // namespace
+
+int FromTyped(char32_t ch) {
+  if (ch < 0x80) return static_cast<int>(ch);
+  const int byte = FromUnicode(ch);
+  if (byte >= 0) return byte;
+  for (const auto& [letter, nearest] : kNearest)
+    if (letter == ch) return static_cast<unsigned char>(nearest);
+  return -1;
+}
+
+unsigned char UpperCase(unsigned char byte) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - 'a' + 'A');
+  // The small letters of the code page that have a capital there: ñ ç é ü ä ö å æ.
+  switch (byte) {
+    case 0xA4:
+      return 0xA5;
+    case 0x87:
+      return 0x80;
+    case 0x82:
+      return 0x90;
+    case 0x81:
+      return 0x9A;
+    case 0x84:
+      return 0x8E;
+    case 0x94:
+      return 0x99;
+    case 0x86:
+      return 0x8F;
+    case 0x91:
+      return 0x92;
+    default:
+      return byte;
+  }
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -96,7 +154,7 @@ std::string FromUtf8(std::string_view s) {
     if (i + n > s.size()) break;
     for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     i += n;
-    int byte = c < 0x80 ? static_cast<int>(c) : FromUnicode(c);
+    int byte = FromTyped(c);
     if (byte >= 0) out += static_cast<char>(byte);
   }
   return out;

@@ -13,7 +13,15 @@ char32_t ToUnicode(unsigned char byte);
 // The byte of a Unicode character; -1 when code page 437 has no such character.
 int FromUnicode(char32_t ch);
 
-// A UTF-8 text converted byte for byte; characters without a code page 437 form are dropped.
+// The byte a typed character is kept as: its own, or for a letter that code page 437 lacks the
+// nearest letter it has (Á -> A, Ő -> Ö); -1 for what has no letter form at all.
+int FromTyped(char32_t ch);
+
+// The capital of a letter where code page 437 has one (a-z, ñ ç é ü ä ö å æ); else the byte.
+unsigned char UpperCase(unsigned char byte);
+
+// A UTF-8 text converted character by character as FromTyped keeps them; what has no form is
+// dropped.
 std::string FromUtf8(std::string_view utf8);
 
 // A code page 437 text as UTF-8, for the terminal and the tests.

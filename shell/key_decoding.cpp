@@ -51,7 +51,35 @@ std::string DecodeKey(bool isKeyCode, unsigned int code) {
   if (code == 127 || code == 8) return keys::Backspace;
   if (code == 0) return {};
   if (code < 32) return std::string(1, static_cast<char>(code));
-  int byte = code < 128 ? static_cast<int>(code) : cp437::FromUnicode(code);
-  if (byte < 0) return {};  // no code page 437 form
+  int byte = cp437::FromTyped(code);
+  if (byte < 0) return {};  // no code page 437 form, nor a letter near it
   return std::string(1, static_cast<char>(byte));
+}
+
+namespace {
+
+struct Sequence {
+  const char* rest;
+  int scan;
+};
+constexpr Sequence kSequences[] = {
+    {"[1~", scan::Home}, {"[2~", scan::Ins},  {"[3~", scan::Del},  {"[4~", scan::End},
+    {"[5~", scan::PgUp}, {"[6~", scan::PgDn}, {"[7~", scan::Home}, {"[8~", scan::End},
+    {"[H", scan::Home},  {"[F", scan::End},   {"OH", scan::Home},  {"OF", scan::End},
+    {"[A", scan::Up},    {"[B", scan::Down},  {"[C", scan::Right}, {"[D", scan::Left},
+    {"OA", scan::Up},    {"OB", scan::Down},  {"OC", scan::Right}, {"OD", scan::Left},
+};
+
+}  // namespace
+
+std::string DecodeEscapeSequence(std::string_view rest) {
+  for (const Sequence& s : kSequences)
+    if (rest == s.rest) return keys::Extended(s.scan);
+  return {};
+}
+
+bool IsEscapeSequencePrefix(std::string_view rest) {
+  for (const Sequence& s : kSequences)
+    if (std::string_view(s.rest).substr(0, rest.size()) == rest) return true;
+  return false;
 }

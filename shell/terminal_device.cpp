@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -15,7 +16,9 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 
+#include "shell/console.h"
 #include "shell/cp437.h"
 #include "shell/key_decoding.h"
 #include "shell/program_end.h"
@@ -24,6 +27,18 @@ namespace {
 
 // Only the signal handlers need to know whether full-screen mode is on.
 volatile std::sig_atomic_t screenActive = 0;
+// A terminal without an alternate screen (the Linux console, vt100) keeps the last screen on
+// view when full-screen mode ends: it is cleared then, as well-behaved programs do.
+volatile std::sig_atomic_t clearWhenLeaving = 0;
+
+constexpr int kViewRows = 24;  // the least a terminal may have: 25 rows, or 24 rows of them
+
+void ClearPlainTerminal() {
+  if (!clearWhenLeaving) return;
+  const char clear[] = "\x1b[H\x1b[2J";
+  ssize_t ignored = write(STDOUT_FILENO, clear, sizeof clear - 1);
+  (void)ignored;
+}
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                             SIGBUS, SIGFPE,  SIGILL, SIGABRT};
@@ -34,7 +49,7 @@ void OnSignal(int sig) {
   std::raise(sig);
 }
 
-// DOS colour numbers 0-7 (black blue green cyan red magenta brown grey) in curses order.
+// The text palette's colours 0-7 (black blue green cyan red magenta brown grey) in curses order.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
@@ -44,6 +59,7 @@ void TerminalDevice::Restore() {
   if (screenActive) {
     screenActive = 0;
     endwin();
+    ClearPlainTerminal();
   }
 }
 
@@ -54,6 +70,8 @@ TerminalDevice::TerminalDevice() {
   if (!std::getenv("ESCDELAY")) set_escdelay(25);
   initscr();
   screenActive = 1;
+  const char* altScreen = tigetstr(const_cast<char*>("smcup"));
+  clearWhenLeaving = altScreen == nullptr || altScreen == reinterpret_cast<char*>(-1) || !*altScreen;
   for (int sig : kSignals) std::signal(sig, OnSignal);
   std::set_terminate([] {
     Restore();
@@ -65,7 +83,9 @@ TerminalDevice::TerminalDevice() {
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  if (has_colors()) {
+  // NO_COLOR asks every program for plain text: shown in monochrome, zorvel.cfg untouched.
+  const char* noColour = std::getenv("NO_COLOR");
+  if (has_colors() && !(noColour && *noColour)) {
     start_color();
     if (COLORS >= 16 && COLOR_PAIRS >= 129) {
       mode_ = ColourMode::Sixteen;
@@ -110,22 +130,41 @@ int TerminalDevice::Attributes(const Cell& cell, short& pair) const {
 }
 
 bool TerminalDevice::TooSmall() const {
-  return LINES < kRows || COLS < kColumns;
+  return LINES < kViewRows || COLS < kColumns;
+}
+
+int TerminalDevice::TopRow(const Screen& screen) const {
+  if (LINES >= kRows) return 1;
+  if (screen.Row() == kRows) return 2;
+  for (int c = 1; c <= kColumns; ++c) {
+    const unsigned char ch = screen.At(kRows, c).ch;
+    if (ch != ' ' && ch != 0) return 2;
+  }
+  return 1;
 }
 
 void TerminalDevice::Present(const Screen& screen) {
   if (TooSmall()) {
     erase();
     attrset(A_NORMAL);
-    mvaddstr(0, 0, "ZORVEL necesita 80 x 25:");
-    mvaddstr(1, 0, "agrande la ventana.");
+    const std::string has = "esta ventana tiene " + std::to_string(COLS) + " x " +
+                            std::to_string(LINES) + ".";
+    mvaddstr(0, 0, "ZORVEL necesita al menos 80 x 24;");
+    mvaddstr(1, 0, has.c_str());
+    mvaddstr(2, 0, "Agranda la ventana, o pulsa Ctrl-C para salir.");
     curs_set(0);
     refresh();
     shown_ = UINT64_MAX;
     return;
   }
+  const int top = TopRow(screen);
+  if (top != top_) {
+    top_ = top;
+    shown_ = UINT64_MAX;
+  }
   if (screen.Version() != shown_) {
-    for (int r = 1; r <= kRows; ++r) {
+    const int last = std::min(kRows, top + LINES - 1);
+    for (int r = top; r <= last; ++r) {
       for (int c = 1; c <= kColumns; ++c) {
         const Cell& cell = screen.At(r, c);
         wchar_t text[2] = {static_cast<wchar_t>(cell.ch ? cp437::ToUnicode(cell.ch) : U' '), 0};
@@ -133,13 +172,14 @@ void TerminalDevice::Present(const Screen& screen) {
         int attr = Attributes(cell, pair);
         cchar_t cc;
         setcchar(&cc, text, static_cast<attr_t>(attr), pair, nullptr);
-        mvadd_wch(r - 1, c - 1, &cc);  // the bottom right cell reports ERR but is drawn
+        mvadd_wch(r - top, c - 1, &cc);  // the bottom right cell reports ERR but is drawn
       }
     }
     shown_ = screen.Version();
   }
-  curs_set(screen.CursorShown() ? 1 : 0);
-  move(screen.Row() - 1, screen.Column() - 1);
+  const bool inView = screen.Row() >= top;
+  curs_set(screen.CursorShown() && inView ? 1 : 0);
+  move(inView ? screen.Row() - top : 0, screen.Column() - 1);
   refresh();
 }
 
@@ -167,9 +207,31 @@ std::string TerminalDevice::ReadKey(const Screen& screen, bool wait) {
     }
     if (TooSmall()) continue;  // keys wait until the user can see the screen
     std::string key = DecodeKey(rc == KEY_CODE_YES, static_cast<unsigned>(wc));
+    if (key == keys::Esc) return CompleteEscape();
     if (!key.empty()) return key;
     if (!wait) return {};
   }
+}
+
+std::string TerminalDevice::CompleteEscape() {
+  // A sequence the terminal database did not describe arrives as Esc and its characters, all
+  // at once; a lone Esc has nothing behind it.
+  std::string rest;
+  timeout(10);
+  while (rest.size() < 4) {
+    wint_t next = 0;
+    if (get_wch(&next) != OK) break;
+    if (next >= 128) {
+      unget_wch(next);
+      break;
+    }
+    rest += static_cast<char>(next);
+    std::string key = DecodeEscapeSequence(rest);
+    if (!key.empty()) return key;
+    if (!IsEscapeSequencePrefix(rest)) break;
+  }
+  for (auto c = rest.rbegin(); c != rest.rend(); ++c) unget_wch(static_cast<wchar_t>(*c));
+  return keys::Esc;
 }
 
 void TerminalDevice::Play(const std::string&, const std::vector<Note>& notes) {
@@ -179,6 +241,7 @@ void TerminalDevice::Play(const std::string&, const std::vector<Note>& notes) {
 int TerminalDevice::Run(const std::string& commandLine) {
   def_prog_mode();
   endwin();
+  ClearPlainTerminal();  // the command starts on a clear screen, not below the menu
   std::fflush(stdout);
   // Like system(): the command owns Ctrl-C while it runs.
   struct sigaction ignore {

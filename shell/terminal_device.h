@@ -26,8 +26,13 @@ class TerminalDevice : public Device {
   enum class ColourMode { Mono, Eight, Sixteen };
   int Attributes(const Cell& cell, short& pair) const;
   bool TooSmall() const;
+  // The first row of the model that the terminal shows: 1, or 2 on a 24-row terminal while row
+  // 25 holds something or the cursor stands on it.
+  int TopRow(const Screen& screen) const;
+  std::string CompleteEscape();
 
   ColourMode mode_ = ColourMode::Mono;
+  int top_ = 1;
   uint64_t shown_ = UINT64_MAX;
   int erring_ = 0;
   std::unique_ptr<SoundPlayer> sound_;

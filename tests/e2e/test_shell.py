@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from tmux_driver import Pane, parse_bin, start_configured
+from tmux_driver import breeder, Pane, parse_bin, start_configured
 
 BIN = None
 
@@ -169,9 +169,28 @@ class Shell(unittest.TestCase):
         p = self.pane(start_configured(BIN))
         p.wait_for("Pulsa una tecla para continuar")
         p.tmux("resize-window", "-x", "60", "-y", "20")
-        p.wait_for("ZORVEL necesita 80 x 25")
+        p.wait_for("ZORVEL necesita al menos 80 x 24;")
+        p.wait_for("esta ventana tiene 60 x 20.")
+        p.wait_for("pulsa Ctrl-C para salir")
         p.tmux("resize-window", "-x", "80", "-y", "25")
         p.wait_for("Pulsa una tecla para continuar")
+
+    def test_a_24_row_terminal_shows_row_25_when_it_is_in_use(self):
+        p = self.pane(start_configured(BIN, files={"CRIADOR.DAT": breeder("12", "1999")}))
+        p.tmux("resize-window", "-x", "80", "-y", "24")
+        p.wait_for("Pulsa una tecla para continuar")
+        self.assertIn(" ZORVEL v1.2 ", p.row(1))  # rows 1 to 24 while row 25 is empty
+        p.keys("x", "2", "Enter")
+        p.wait_for("Gestión de Archivos")
+        p.keys("5", "Enter")
+        p.wait_for("Gestión de datos de Criadores.")
+        p.keys("Down")  # past the last breeder: the question of row 25
+        p.wait_for("¿Deseas introducir un nuevo criador (s/n)?")
+        self.assertIn("¿Deseas introducir un nuevo criador (s/n)?", p.row(24))
+        self.assertIn("Gestión de datos de Criadores.", p.row(2))  # the view moved down a row
+        p.keys("n")
+        p.wait_for(" ZORVEL v1.2 ")
+        self.assertIn(" ZORVEL v1.2 ", p.row(1))
 
     def test_arguments(self):
         exe = os.path.join(BIN, "zorvel")
