@@ -3,24 +3,43 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <string>
 
 #include "help/help_viewer.h"
 #include "shell/program_end.h"
 #include "shell/terminal_device.h"
+#include "shell/version.h"
 
-#ifndef ZORVEL_INSTALL_DIR
-#define ZORVEL_INSTALL_DIR "/usr/local/share/zorvel"
+#ifndef ZORVEL_SHARE_FROM_BIN
+#define ZORVEL_SHARE_FROM_BIN "../share/zorvel"
 #endif
 
 namespace fs = std::filesystem;
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
+      std::cout << "Uso: zorhlp\n"
+                   "Lector de la ayuda de zorvel: muestra mzorvel.txt del directorio actual, o\n"
+                   "el instalado con los programas. [Esc] vuelve a zorvel.\n";
+      return 0;
+    }
+    if (argc == 2 && arg == "--version") {
+      std::cout << "zorhlp " << kVersion << "\n";
+      return 0;
+    }
+    std::cerr << "zorhlp: argumento no reconocido: " << arg << " (prueba zorhlp --help)\n";
+    return 2;
+  }
   // The help text of the current directory, else the one installed with the programs.
   std::error_code ec;
   fs::path file = "mzorvel.txt";
   if (!fs::exists(file, ec)) {
-    fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "mzorvel.txt";
-    fs::path installed = fs::path(ZORVEL_INSTALL_DIR) / "mzorvel.txt";
+    const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    fs::path beside = bin / "mzorvel.txt";
+    fs::path installed = bin / ZORVEL_SHARE_FROM_BIN / "mzorvel.txt";
     if (fs::exists(beside, ec))
       file = beside;
     else if (fs::exists(installed, ec))

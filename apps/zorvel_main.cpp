@@ -16,8 +16,8 @@
 #include "shell/terminal_device.h"
 #include "shell/version.h"
 
-#ifndef ZORVEL_INSTALL_DIR
-#define ZORVEL_INSTALL_DIR "/usr/local/share/zorvel"
+#ifndef ZORVEL_SHARE_FROM_BIN
+#define ZORVEL_SHARE_FROM_BIN "../share/zorvel"
 #endif
 
 namespace fs = std::filesystem;
@@ -28,14 +28,15 @@ int main(int argc, char** argv) {
     if (argc == 2 && (arg == "--help" || arg == "-h")) {
       std::cout << "Uso: zorvel\n"
                    "Gestión Integrada para Criadores de Canarios. Trabaja con los archivos del\n"
-                   "directorio actual; no admite más argumentos que --help y --version.\n";
+                   "directorio actual; no admite más argumentos que --help y --version.\n"
+                   "Más información: man zorvel, y la ayuda del programa (menú principal, 5).\n";
       return 0;
     }
     if (argc == 2 && arg == "--version") {
       std::cout << "zorvel " << kVersion << "\n";
       return 0;
     }
-    std::cerr << "zorvel: argumento no reconocido: " << arg << " (pruebe zorvel --help)\n";
+    std::cerr << "zorvel: argumento no reconocido: " << arg << " (prueba zorvel --help)\n";
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     SystemPrinter printer(dir);
     Program program{console, printer, dir};
     program.programDir = self.parent_path();
-    program.installDir = ZORVEL_INSTALL_DIR;
+    program.installDir = (self.parent_path() / ZORVEL_SHARE_FROM_BIN).lexically_normal();
     try {
       RunProgram(program);
     } catch (const ProgramEnd& e) {

@@ -4,6 +4,7 @@
 dest_root="${ZORVEL_BACKUP_DIR:-./copias}"
 stamp=$(date +%Y%m%d-%H%M%S)
 dest="$dest_root/$stamp"
+status=0
 echo "Copia de seguridad de los archivos de ZORVEL"
 echo
 found=0
@@ -14,17 +15,30 @@ for f in ./*; do
     *) continue ;;
   esac
   if [ "$found" = 0 ]; then
-    mkdir -p "$dest" || { echo "No se puede crear $dest"; sleep 3; exit 1; }
-    chmod 700 "$dest_root" "$dest" 2>/dev/null
+    # Only the new copy is private (it holds the access passwords); its parent stays as it is.
+    if ! mkdir -p "$dest_root" 2>/dev/null || ! (umask 077 && mkdir "$dest" 2>/dev/null); then
+      echo "ERROR: no se puede crear la carpeta de la copia: $dest"
+      status=1
+      break
+    fi
   fi
   found=1
-  cp -p "$f" "$dest/" && echo "  copiado: $(basename "$f")"
+  if cp -p "$f" "$dest/" 2>/dev/null; then
+    echo "  copiado: $(basename "$f")"
+  else
+    echo "  ERROR: no se ha podido copiar $(basename "$f")"
+    status=1
+  fi
 done
 echo
-if [ "$found" = 1 ]; then
-  echo "Copia terminada en: $dest"
+if [ "$status" != 0 ]; then
+  echo "La copia de seguridad NO se ha completado. Revisa el espacio libre y los permisos."
+elif [ "$found" = 1 ]; then
+  echo "Copia terminada en: $(cd "$dest" && pwd)"
+  echo "Para recuperarla, cierra zorvel y copia esos archivos al directorio de datos."
 else
   echo "No hay archivos de datos que copiar en este directorio."
 fi
 printf "Pulsa [ENTER] para volver a zorvel "
 read -r _ || true
+exit "$status"

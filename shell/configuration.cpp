@@ -21,6 +21,16 @@ bool SaveSettings(Program& p, bool both) {
 }  // namespace
 
 void LoadConfiguration(Program& p) {
+  // A first run writes the file once the colour test is answered, not before: a run that ends
+  // before (a window too small, Ctrl-C) leaves nothing behind.
+  const auto path = DataFilePath(p.dir, kConfigFile);
+  std::error_code ec;
+  if (path && !std::filesystem::exists(*path, ec)) {
+    RunColourTest(p);
+    BuildColourTable(p);
+    SaveSettings(p, false);
+    return;
+  }
   RecordFile f(p.dir, kConfigFile, 2);
   // Only whole records count: a file too short for record 1 is a first run.
   long records = f.Count();

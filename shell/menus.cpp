@@ -6,12 +6,12 @@
 
 #include "breeders/criador.h"
 #include "breeders/enrolment.h"
+#include "data/record_file.h"
 #include "genealogy/genera.h"
 #include "pairs/breeder_login.h"
 #include "reports/blank_sheets.h"
 #include "reports/pair_cards.h"
 #include "reports/statistics.h"
-#include "data/record_file.h"
 #include "shell/companion_programs.h"
 #include "shell/configuration.h"
 #include "shell/cp437.h"

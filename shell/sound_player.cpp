@@ -61,7 +61,8 @@ struct Alsa {
     if (lib) {
       // The configuration ALSA read stays cached for the whole process unless it is let go.
       using FreeGlobal = int (*)();
-      if (auto freeGlobal = reinterpret_cast<FreeGlobal>(dlsym(lib, "snd_config_update_free_global")))
+      if (auto freeGlobal =
+              reinterpret_cast<FreeGlobal>(dlsym(lib, "snd_config_update_free_global")))
         freeGlobal();
       dlclose(lib);
     }

@@ -71,7 +71,8 @@ TerminalDevice::TerminalDevice() {
   initscr();
   screenActive = 1;
   const char* altScreen = tigetstr(const_cast<char*>("smcup"));
-  clearWhenLeaving = altScreen == nullptr || altScreen == reinterpret_cast<char*>(-1) || !*altScreen;
+  clearWhenLeaving =
+      altScreen == nullptr || altScreen == reinterpret_cast<char*>(-1) || !*altScreen;
   for (int sig : kSignals) std::signal(sig, OnSignal);
   std::set_terminate([] {
     Restore();
@@ -147,8 +148,8 @@ void TerminalDevice::Present(const Screen& screen) {
   if (TooSmall()) {
     erase();
     attrset(A_NORMAL);
-    const std::string has = "esta ventana tiene " + std::to_string(COLS) + " x " +
-                            std::to_string(LINES) + ".";
+    const std::string has =
+        "esta ventana tiene " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
     mvaddstr(0, 0, "ZORVEL necesita al menos 80 x 24;");
     mvaddstr(1, 0, has.c_str());
     mvaddstr(2, 0, "Agranda la ventana, o pulsa Ctrl-C para salir.");

@@ -47,6 +47,13 @@ TEST_F(ManageBreedersTest, EditSavesOrDeclines) {
   EXPECT_EQ(ReadFile("CRIADOR.DAT"), before);
 }
 
+TEST_F(ManageBreedersTest, BreederNumbersAreStoredUpperCased) {
+  // Name and surnames as they are, then the number typed in lower case.
+  Keys({keys::Enter, keys::Enter, keys::Enter, "34cd", keys::Enter, keys::End, "s", keys::Esc});
+  ASSERT_TRUE(Run(ManageBreeders));
+  EXPECT_EQ(Record(1).substr(30, 4), "34CD");
+}
+
 TEST_F(ManageBreedersTest, NewBreederPastTheLast) {
   Watch();
   Keys({keys::Down, keys::Down, keys::Down, "s", "Cuarto", keys::Enter, keys::Down, "44",

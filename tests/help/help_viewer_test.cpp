@@ -73,3 +73,25 @@ TEST_F(HelpViewer, MissingFileEndsWithStatusOne) {
   EXPECT_EQ(RunHelpViewer(console, dir / "mzorvel.txt"), 1);
   EXPECT_EQ(TextAt(1, 1, 25), "Error de apertura archivo");
 }
+
+// The shipped help text: lines the viewer shows whole (a line of 78 characters or more would
+// be followed by an empty or cut piece), CR LF line ends, a heading for every menu.
+TEST(ShippedHelpText, LinesFitTheViewer) {
+  std::ifstream in(std::string(ZORVEL_SOURCE_DIR) + "/dist/mzorvel.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(text.empty());
+  size_t start = 0, number = 1;
+  while (start < text.size()) {
+    const size_t end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "line " << number << " has no CR LF";
+    EXPECT_LT(end - start, 78u) << "line " << number;
+    EXPECT_EQ(text.substr(start, end - start).find('\n'), std::string::npos) << number;
+    start = end + 2;
+    ++number;
+  }
+  for (const char* heading :
+       {"*Gestión de parejas", "*La ficha de la pareja", "*Gestión de archivos",
+        "*Consultas generales", "*Gestión de informes", "*Impresora"})
+    EXPECT_NE(text.find(Tx(std::string("\r\n") + heading + "\r\n")), std::string::npos) << heading;
+  EXPECT_EQ(text.find(Tx("usted")), std::string::npos);
+}

@@ -40,6 +40,16 @@ TEST_F(Login, LowerCaseNumberFindsTheBreederAndNoPasswordPassesAtOnce) {
   EXPECT_TRUE(ReachedPairMenu());
 }
 
+// A number stored in lower case (from elsewhere) logs in instead of offering a new enrolment.
+TEST_F(Login, NumberStoredInLowerCaseStillLogsIn) {
+  Enrolled("34cd", "");
+  WatchForPairMenu();
+  Keys({"34CD", keys::Enter, "7", keys::Enter});
+  ASSERT_TRUE(Run(BreederLogin));
+  EXPECT_TRUE(ReachedPairMenu());
+  EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);  // no second record
+}
+
 TEST_F(Login, PasswordRules) {
   struct Case {
     std::vector<std::string> typed;

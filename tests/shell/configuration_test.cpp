@@ -116,3 +116,8 @@ TEST_F(Configuration, OptionsMarksAndWrap) {
   ShowOptionsScreen(p);
   EXPECT_EQ(p.MonitorType, 1);
 }
+
+TEST_F(Configuration, NothingIsWrittenBeforeTheColourTestIsAnswered) {
+  EXPECT_FALSE(Run(LoadConfiguration));  // the colour test waits for a key that never comes
+  EXPECT_FALSE(Exists("zorvel.cfg"));
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/text_field.h"
+
 TEST(Cp437, EveryByteRoundTripsThroughUnicode) {
   for (int b = 0; b < 256; ++b) {
     EXPECT_EQ(cp437::FromUnicode(cp437::ToUnicode(static_cast<unsigned char>(b))), b) << b;
@@ -27,4 +29,24 @@ TEST(Cp437, SpanishLettersAndFrameCharacters) {
 TEST(Cp437, CharactersWithoutACodePage437FormAreDropped) {
   EXPECT_EQ(cp437::FromUtf8("a€b✓c"), "abc");
   EXPECT_EQ(cp437::FromUnicode(U'€'), -1);
+}
+
+TEST(Cp437Letters, CapitalsOfEveryLetterThatHasOne) {
+  EXPECT_EQ(cp437::ToUtf8(ToUpper(Tx("ñandú çé ü ä ö å æ xyz áíóú"))),
+            "ÑANDú ÇÉ Ü Ä Ö Å Æ XYZ áíóú");
+  EXPECT_NE(ToUpper(Tx("Timbrado español")).find(ToUpper(Tx("ESPAÑOL"))), std::string::npos);
+}
+
+TEST(Cp437Letters, TypedLettersWithoutAFormBecomeTheNearestOne) {
+  struct Case {
+    char32_t typed;
+    const char* kept;
+  } cases[] = {{U'Á', "A"}, {U'Í', "I"}, {U'Ó', "O"}, {U'Ú', "U"}, {U'Ő', "Ö"}, {U'ű', "ü"},
+               {U'ã', "a"}, {U'ñ', "ñ"}, {U'€', ""},  {U'→', "→"}, {U'✓', ""}};
+  for (const Case& c : cases) {
+    const int byte = cp437::FromTyped(c.typed);
+    const std::string kept = byte < 0 ? "" : cp437::ToUtf8(std::string(1, static_cast<char>(byte)));
+    EXPECT_EQ(kept, c.kept) << static_cast<uint32_t>(c.typed);
+  }
+  EXPECT_EQ(cp437::ToUtf8(Tx("Álvarez Núñez")), "Alvarez Núñez");
 }

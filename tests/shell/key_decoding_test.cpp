@@ -44,3 +44,20 @@ TEST(KeyDecoding, TerminalKeysBecomeKeyTexts) {
   EXPECT_EQ(keys::F(1), std::string("\0;", 2));  // scan code 59
   EXPECT_EQ(keys::Up, std::string("\0H", 2));
 }
+
+TEST(EscapeSequences, TheCommonOnesWhateverTheTerminalDatabaseSays) {
+  struct Case {
+    const char* rest;
+    std::string key;
+  } cases[] = {{"[1~", keys::Home}, {"[2~", keys::Ins},  {"[3~", keys::Del},  {"[4~", keys::End},
+               {"[5~", keys::PgUp}, {"[6~", keys::PgDn}, {"[7~", keys::Home}, {"[8~", keys::End},
+               {"[H", keys::Home},  {"[F", keys::End},   {"OH", keys::Home},  {"OF", keys::End},
+               {"[A", keys::Up},    {"OB", keys::Down},  {"[C", keys::Right}, {"OD", keys::Left}};
+  for (const Case& c : cases) EXPECT_EQ(DecodeEscapeSequence(c.rest), c.key) << c.rest;
+  EXPECT_EQ(DecodeEscapeSequence("[9~"), "");
+  EXPECT_EQ(DecodeEscapeSequence("x"), "");
+  EXPECT_TRUE(IsEscapeSequencePrefix("["));
+  EXPECT_TRUE(IsEscapeSequencePrefix("[4"));
+  EXPECT_FALSE(IsEscapeSequencePrefix("[4x"));
+  EXPECT_FALSE(IsEscapeSequencePrefix("a"));
+}

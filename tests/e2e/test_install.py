@@ -1,0 +1,81 @@
+"""The programs installed under a prefix of their own, run from an empty directory; and the
+backup script when its copy fails."""
+import os
+import shutil
+import stat
+import subprocess
+import tempfile
+import unittest
+
+from tmux_driver import parse_bin, start_configured
+
+BIN = None
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+class Install(unittest.TestCase):
+    def test_installed_programs_find_their_companions(self):
+        prefix = tempfile.mkdtemp(prefix="zorvel-prefix-")
+        self.addCleanup(shutil.rmtree, prefix, True)
+        subprocess.run(["cmake", "--install", BIN, "--prefix", prefix], check=True, capture_output=True)
+        for path in ("bin/zorvel", "bin/zorhlp", "share/zorvel/mzorvel.txt", "share/zorvel/zorcop.bat",
+                     "share/man/man1/zorvel.1", "share/man/man1/zorhlp.1"):
+            self.assertTrue(os.path.exists(os.path.join(prefix, path)), path)
+        version = subprocess.run([os.path.join(prefix, "bin/zorhlp"), "--version"],
+                                 capture_output=True, text=True)
+        self.assertEqual((version.returncode, version.stdout), (0, "zorhlp 1.2\n"))
+        p = start_configured(BIN, command=os.path.join(prefix, "bin/zorvel"))
+        self.addCleanup(p.close)
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x", "5", "Enter")
+        p.wait_for("Lector de Ayuda para Zorvel")
+        p.wait_for("Gestión Integrada para Criadores de Canarios")
+        p.keys("Escape")
+        p.wait_for("Menu Principal:")
+        p.keys("2", "Enter")
+        p.wait_for("Gestión de Archivos")
+        p.keys("3", "Enter")
+        p.wait_for("Copia terminada en: " + os.path.realpath(p.dir) + "/copias/")
+        p.keys("Enter")
+        p.wait_for("Gestión de Archivos")
+
+
+class Backup(unittest.TestCase):
+    def run_backup(self, backup_dir):
+        work = tempfile.mkdtemp(prefix="zorvel-backup-")
+        self.addCleanup(shutil.rmtree, work, True)
+        with open(os.path.join(work, "CRIADOR.DAT"), "wb") as f:
+            f.write(b" " * 128)
+        env = dict(os.environ, ZORVEL_BACKUP_DIR=backup_dir(work))
+        return work, subprocess.run(["sh", os.path.join(SOURCE, "dist/zorcop.bat")], cwd=work, env=env,
+                                    stdin=subprocess.DEVNULL, capture_output=True, text=True)
+
+    def test_a_copy_that_fails_says_so_and_ends_with_an_error(self):
+        def a_file(work):
+            path = os.path.join(work, "no-es-carpeta")
+            open(path, "w").close()
+            return path
+        _, done = self.run_backup(a_file)
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("ERROR: no se puede crear la carpeta de la copia", done.stdout)
+        self.assertIn("NO se ha completado", done.stdout)
+        self.assertNotIn("Copia terminada", done.stdout)
+
+    def test_only_the_new_copy_is_private(self):
+        def a_folder(work):
+            path = os.path.join(work, "copias-club")
+            os.mkdir(path, 0o755)
+            return path
+        work, done = self.run_backup(a_folder)
+        self.assertEqual(done.returncode, 0, done.stdout)
+        root = os.path.join(work, "copias-club")
+        self.assertEqual(stat.S_IMODE(os.stat(root).st_mode), 0o755)
+        (copy,) = os.listdir(root)
+        self.assertEqual(stat.S_IMODE(os.stat(os.path.join(root, copy)).st_mode), 0o700)
+        self.assertIn("Copia terminada en: " + os.path.realpath(os.path.join(root, copy)), done.stdout)
+        self.assertTrue(os.path.exists(os.path.join(root, copy, "CRIADOR.DAT")))
+
+
+if __name__ == "__main__":
+    BIN = parse_bin()
+    unittest.main()
