@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     SystemPrinter printer(dir);
     Program program{console, printer, dir};
     program.programDir = self.parent_path();
+    const char* noColour = std::getenv("NO_COLOR");
+    program.noColour = noColour && *noColour;
     program.installDir = (self.parent_path() / ZORVEL_SHARE_FROM_BIN).lexically_normal();
     try {
       RunProgram(program);

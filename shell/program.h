@@ -26,6 +26,7 @@ struct Program {
   int PairDataChanged = 0;
   int16_t MonitorType = 0;
   int16_t WelcomeSound = 1;
+  bool noColour = false;  // NO_COLOR: the monochrome colours whatever MonitorType says
   ::ColourTable ColourTable{};
   Spinner baseSpinner{12, 35};  // AdvanceSpinner: between the brackets of "Procesando [ ]"
   Spinner placedSpinner{0, 0};  // AdvanceSpinnerAt: its own place and cycle

@@ -5,7 +5,7 @@
 #include "shell/cp437.h"
 
 void BuildColourTable(Program& p) {
-  p.ColourTable = MakeColourTable(p.MonitorType);
+  p.ColourTable = MakeColourTable(p.noColour ? int16_t{1} : p.MonitorType);
 }
 
 void SetColourRole(Program& p, int role) {

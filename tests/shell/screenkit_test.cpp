@@ -120,3 +120,14 @@ TEST_F(ScreenKit, TunesAreTheListedStrings) {
   EXPECT_EQ(device.music[0], welcome);
   EXPECT_EQ(device.music[1], farewell);
 }
+
+TEST_F(ScreenKit, NoColourTakesTheMonochromeColoursAndLeavesTheSetting) {
+  p.MonitorType = 2;
+  p.noColour = true;
+  BuildColourTable(p);
+  for (int role = 0; role <= 8; ++role) {
+    EXPECT_EQ(p.ColourTable.entries[role].fg, MakeColourTable(1).entries[role].fg) << role;
+    EXPECT_EQ(p.ColourTable.entries[role].bg, MakeColourTable(1).entries[role].bg) << role;
+  }
+  EXPECT_EQ(p.MonitorType, 2);
+}
