@@ -16,6 +16,7 @@
 #include "shell/program_end.h"
 #include "shell/terminal_device.h"
 #include "shell/version.h"
+#include "tools/commands.h"
 
 #ifndef ZORVEL_SHARE_FROM_BIN
 #define ZORVEL_SHARE_FROM_BIN "../share/zorvel"
@@ -24,13 +25,16 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+  int toolStatus = 0;
+  if (RunToolCommand(argc, argv, toolStatus)) return toolStatus;
   if (argc > 1) {
     std::string arg = argv[1];
     if (argc == 2 && (arg == "--help" || arg == "-h")) {
       std::cout << "Uso: zorvel\n"
                    "Gestión Integrada para Criadores de Canarios. Trabaja con los archivos del\n"
-                   "directorio actual; no admite más argumentos que --help y --version.\n"
-                   "Más información: man zorvel, y la ayuda del programa (menú principal, 5).\n";
+                   "directorio actual; sin argumentos abre sus pantallas.\n"
+                   "Más información: man zorvel, y la ayuda del programa (menú principal, 5).\n\n"
+                << ToolsHelp();
       return 0;
     }
     if (argc == 2 && arg == "--version") {

@@ -46,12 +46,12 @@ bool KeyFieldEquals(const char (&field)[15], std::string_view wanted) {
   return true;
 }
 
-BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress) {
+BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool create) {
   auto path = DataFilePath(dir, kBirdBaseFile);
   if (!path) return;
   int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
-    RecordFile create(dir, kBirdBaseFile, kBirdRecordSize);  // an absent base is an empty one
+    if (create) RecordFile made(dir, kBirdBaseFile, kBirdRecordSize);  // absent is empty
     return;
   }
   if (fd < 0) {

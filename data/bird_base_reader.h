@@ -18,7 +18,9 @@ class BirdBaseReader {
  public:
   // Opens the base (creating it empty when it does not exist, as every opening does) and checks
   // its order in one pass, ticking progress as it goes.
-  explicit BirdBaseReader(const std::filesystem::path& dir, Progress* progress = nullptr);
+  // A reader that must write nothing passes create false: an absent base is then only empty.
+  explicit BirdBaseReader(const std::filesystem::path& dir, Progress* progress = nullptr,
+                          bool create = true);
   ~BirdBaseReader();
   BirdBaseReader(const BirdBaseReader&) = delete;
   BirdBaseReader& operator=(const BirdBaseReader&) = delete;

@@ -1,0 +1,180 @@
+#include "tools/inbreeding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "data/bird_base.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/records.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A pedigree written as "child: sire dam" lines; founders are named only as parents.
+struct Family {
+  std::map<std::string, std::pair<std::string, std::string>> parents;
+  Family& Child(const std::string& child, const std::string& sire, const std::string& dam) {
+    parents[child] = {sire, dam};
+    return *this;
+  }
+};
+
+void WriteBase(const fs::path& dir, const Family& family) {
+  std::map<std::string, BirdRecord> records;
+  for (const auto& [child, p] : family.parents) {
+    records[child] = MakeBirdRecord(child, "Verde", p.first, p.second);
+    for (const std::string& parent : {p.first, p.second})
+      if (!parent.empty() && !records.count(parent) && !family.parents.count(parent))
+        records[parent] = MakeBirdRecord(parent, "Isabela", "", "");
+  }
+  std::ofstream out(dir / kBirdBaseFile, std::ios::binary);
+  for (const auto& [key, r] : records) out << Bytes(r);
+}
+
+double F(const fs::path& dir, const std::string& bird, int maxDepth = -1) {
+  BirdBaseReader base(dir);
+  Pedigree pedigree;
+  std::string error;
+  EXPECT_TRUE(pedigree.Load(base, {bird}, maxDepth, error)) << error;
+  return pedigree.Inbreeding(pedigree.NodeOf(bird));
+}
+
+}  // namespace
+
+class InbreedingTest : public ::testing::Test {
+ protected:
+  InbreedingTest() : dir(MakeTempDir()) {}
+  ~InbreedingTest() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(InbreedingTest, TextbookValues) {
+  struct Case {
+    const char* name;
+    Family family;
+    double f;
+  } cases[] = {
+      {"full siblings", Family().Child("C", "A", "B").Child("D", "A", "B").Child("X", "C", "D"),
+       0.25},
+      {"half siblings", Family().Child("C", "A", "B").Child("D", "A", "E").Child("X", "C", "D"),
+       0.125},
+      {"parent and offspring", Family().Child("C", "A", "B").Child("X", "A", "C"), 0.25},
+      {"first cousins",
+       Family()
+           .Child("C", "A", "B")
+           .Child("D", "A", "B")
+           .Child("G", "C", "E")
+           .Child("I", "H", "D")
+           .Child("X", "G", "I"),
+       0.0625},
+      {"double first cousins",
+       Family()
+           .Child("C", "A", "B")
+           .Child("D", "A", "B")
+           .Child("G", "E", "F")
+           .Child("H", "E", "F")
+           .Child("I", "C", "G")
+           .Child("J", "H", "D")
+           .Child("X", "I", "J"),
+       0.125},
+      {"half siblings by an inbred parent",
+       Family()
+           .Child("R", "P", "Q")
+           .Child("S", "P", "Q")
+           .Child("A", "R", "S")
+           .Child("C", "A", "B")
+           .Child("D", "A", "E")
+           .Child("X", "C", "D"),
+       0.15625},
+      {"unknown parents", Family().Child("X", "Z", ""), 0},
+  };
+  for (const Case& c : cases) {
+    WriteBase(dir, c.family);
+    EXPECT_DOUBLE_EQ(F(dir, "X"), c.f) << c.name;
+  }
+}
+
+TEST_F(InbreedingTest, CommonAncestorsAddUpAndGenerationsLimitThePedigree) {
+  // Half siblings by A, who is the young of full siblings: A gives all of F, (1/2)^3 (1 + 1/4).
+  WriteBase(dir, Family()
+                     .Child("R", "P", "Q")
+                     .Child("S", "P", "Q")
+                     .Child("A", "R", "S")
+                     .Child("C", "A", "B")
+                     .Child("D", "A", "E")
+                     .Child("X", "C", "D"));
+  BirdBaseReader base(dir);
+  Pedigree pedigree;
+  std::string error;
+  ASSERT_TRUE(pedigree.Load(base, {"X"}, -1, error));
+  const int x = pedigree.NodeOf("X");
+  const auto common = pedigree.CommonAncestors(pedigree.Sire(x), pedigree.Dam(x));
+  ASSERT_EQ(common.size(), 1u);
+  EXPECT_EQ(pedigree.KeyOf(common[0].ancestor), "A");
+  EXPECT_DOUBLE_EQ(common[0].value, 0.15625);
+  EXPECT_EQ(pedigree.GenerationsUsed({x}), 4);
+  EXPECT_DOUBLE_EQ(F(dir, "X", 2), 0.125);  // A's parents are beyond two generations
+  EXPECT_DOUBLE_EQ(F(dir, "X", 1), 0);      // only the parents
+}
+
+TEST_F(InbreedingTest, ABirdItsOwnAncestorIsAnErrorNotAHang) {
+  WriteBase(dir, Family().Child("X", "C", "D").Child("C", "X", "B"));
+  BirdBaseReader base(dir);
+  Pedigree pedigree;
+  std::string error;
+  EXPECT_FALSE(pedigree.Load(base, {"X"}, -1, error));
+  EXPECT_NE(cp437::ToUtf8(error).find("bucle"), std::string::npos);
+}
+
+// The tabular method, written here on its own: the whole kinship matrix, oldest first.
+TEST_F(InbreedingTest, AgreesWithTheTabularMethodOnRandomPedigrees) {
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    const int n = 120;
+    std::vector<int> sire(n, -1), dam(n, -1);
+    Family family;
+    auto name = [](int i) { return "B" + std::to_string(1000 + i); };
+    for (int i = 8; i < n; ++i) {  // parents always older; some unknown
+      sire[i] = rng() % 7 ? static_cast<int>(rng() % static_cast<unsigned>(i)) : -1;
+      dam[i] = rng() % 7 ? static_cast<int>(rng() % static_cast<unsigned>(i)) : -1;
+      if (sire[i] == dam[i]) dam[i] = -1;
+      family.Child(name(i), sire[i] < 0 ? "" : name(sire[i]), dam[i] < 0 ? "" : name(dam[i]));
+    }
+    for (int i = 0; i < 8; ++i) family.Child(name(i), "", "");
+    std::vector<std::vector<double>> a(n, std::vector<double>(n, 0));
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < i; ++j) {
+        double v = 0;
+        if (sire[i] >= 0) v += a[sire[i]][j] / 2;
+        if (dam[i] >= 0) v += a[dam[i]][j] / 2;
+        a[i][j] = a[j][i] = v;
+      }
+      a[i][i] = 0.5 * (1 + (sire[i] >= 0 && dam[i] >= 0 ? a[sire[i]][dam[i]] : 0));
+    }
+    WriteBase(dir, family);
+    BirdBaseReader base(dir);
+    Pedigree pedigree;
+    std::string error;
+    std::vector<std::string> all;
+    for (int i = 0; i < n; ++i) all.push_back(name(i));
+    ASSERT_TRUE(pedigree.Load(base, all, -1, error)) << error;
+    for (int i = 0; i < n; ++i) {
+      const int node = pedigree.NodeOf(name(i));
+      const double expected = sire[i] >= 0 && dam[i] >= 0 ? a[sire[i]][dam[i]] : 0;
+      EXPECT_NEAR(pedigree.Inbreeding(node), expected, 1e-12) << name(i);
+      const int j = static_cast<int>(rng() % n);
+      EXPECT_NEAR(pedigree.Kinship(node, pedigree.NodeOf(name(j))), a[i][j], 1e-12);
+      if (i != j) {
+        double sum = 0;
+        for (const auto& c : pedigree.CommonAncestors(node, pedigree.NodeOf(name(j))))
+          sum += c.value;
+        EXPECT_NEAR(sum, a[i][j], 1e-12) << name(i) << " " << name(j);
+      }
+    }
+  }
+}
