@@ -1,7 +1,6 @@
 #include "tools/inbreeding.h"
 
 #include <algorithm>
-#include <map>
 #include <queue>
 #include <unordered_map>
 
@@ -120,32 +119,34 @@ int Pedigree::GenerationsUsed(const std::vector<int>& from) const {
 std::vector<Pedigree::Contribution> Pedigree::CommonAncestors(int a, int b) {
   // The kinship recursion unrolled: each pair hands half its weight to each parent of its
   // younger bird, until both lines meet in one bird A, which holds weight x (1 + F(A)) / 2.
-  // Pairs are taken from the latest generations back, so a pair has all its weight when taken.
-  std::map<std::pair<long long, long long>, double, std::greater<>> queue;
-  const auto rank = [&](int x, int y) {
-    const int gx = nodes_[x].generation, gy = nodes_[y].generation;
-    return static_cast<long long>(std::max(gx, gy)) * (1LL << 20) + std::min(gx, gy);
-  };
+  // A pair hands on only to pairs of a lower rank (the later generation of the two, then the
+  // earlier), so taking the ranks from the top gives every pair all its weight before it goes.
+  int top = 0;
+  for (const Node& n : nodes_) top = std::max(top, n.generation);
+  const int ranks = (top + 1) * (top + 1);
+  std::vector<std::unordered_map<uint64_t, double>> byRank(static_cast<size_t>(ranks));
   const auto push = [&](int x, int y, double w) {
-    if (x < 0 || y < 0 || w == 0) return;
+    if (x < 0 || y < 0) return;
     if (x > y) std::swap(x, y);
-    queue[{rank(x, y), static_cast<long long>(x) * (1LL << 31) + y}] += w;
+    const int gx = nodes_[x].generation, gy = nodes_[y].generation;
+    const int rank = std::max(gx, gy) * (top + 1) + std::min(gx, gy);
+    byRank[static_cast<size_t>(rank)][static_cast<uint64_t>(x) << 32 | static_cast<uint32_t>(y)] +=
+        w;
   };
-  std::map<int, double> parts;
+  std::unordered_map<int, double> parts;
   push(a, b, 1);
-  while (!queue.empty()) {
-    const auto it = queue.begin();
-    const long long pair = it->first.second;
-    const double w = it->second;
-    queue.erase(it);
-    const int x = static_cast<int>(pair >> 31), y = static_cast<int>(pair & ((1LL << 31) - 1));
-    if (x == y) {
-      parts[x] += w * (1 + Inbreeding(x)) / 2;
-      continue;
+  for (int rank = ranks - 1; rank >= 0; --rank) {
+    auto pairs = std::move(byRank[static_cast<size_t>(rank)]);
+    for (const auto& [pair, w] : pairs) {
+      const int x = static_cast<int>(pair >> 32), y = static_cast<int>(pair & 0xffffffffu);
+      if (x == y) {
+        parts[x] += w * (1 + Inbreeding(x)) / 2;
+        continue;
+      }
+      const int young = Younger(x, y), old = young == x ? y : x;
+      push(nodes_[young].sire, old, w / 2);
+      push(nodes_[young].dam, old, w / 2);
     }
-    const int young = Younger(x, y), old = young == x ? y : x;
-    push(nodes_[young].sire, old, w / 2);
-    push(nodes_[young].dam, old, w / 2);
   }
   std::vector<Contribution> out;
   for (const auto& [node, value] : parts) out.push_back({node, value});

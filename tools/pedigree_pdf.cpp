@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double kWidth = 841.89, kHeight = 595.28;  // A4 across
-constexpr double kTop = 92, kBottom = 575, kLeft = 24, kColumn = 160, kBoxWidth = 150;
+constexpr double kTop = 96, kBottom = 575, kLeft = 24, kColumn = 160, kBoxWidth = 150;
 
 std::string Utf8(const std::string& cp437Text) {
   return cp437::ToUtf8(cp437Text);
@@ -39,8 +39,10 @@ bool WritePedigreePdf(const std::filesystem::path& path, Pedigree& pedigree, int
   std::string fText = f;
   for (char& c : fText)
     if (c == '.') c = ',';
-  Text(cr, kLeft, 56, 10, "Criador: " + heading.breeder);
-  Text(cr, kLeft, 70, 10, "Coeficiente de consanguinidad (F): " + fText);
+  Text(cr, kLeft, 54, 10,
+       "Pájaro: " + Utf8(pedigree.KeyOf(bird) + " (" + pedigree.VarietyOf(bird) + ")"));
+  Text(cr, kLeft, 67, 10, "Criador: " + heading.breeder);
+  Text(cr, kLeft, 80, 10, "Coeficiente de consanguinidad (F): " + fText);
   Text(cr, kWidth - 170, 36, 10, "Fecha: " + heading.date);
 
   // Heap numbering: node k's father is 2k and its mother 2k + 1; 1 is the bird.
