@@ -128,6 +128,15 @@ class Shell(unittest.TestCase):
         self.assertEqual(p.exit_status(), 0)
         self.assertIn(" echo ", " " + p.stty().replace("\n", " ") + " ")
 
+    def test_a_terminal_without_an_alternate_screen_is_cleared_on_leaving(self):
+        p = self.pane(start_configured(BIN, term="vt100"))
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x", "6", "Enter")
+        p.wait_for("Pulsa [ENTER] para salir")
+        p.keys("Enter")
+        self.assertEqual(p.exit_status(), 0)
+        self.assertEqual("".join(p.text()).strip(), "")  # nothing of the last screen stays
+
     def test_terminal_is_restored_after_a_signal(self):
         for how in ("SIGTERM", "SIGHUP", "SIGSEGV", "C-c"):
             p = self.pane(start_configured(BIN))

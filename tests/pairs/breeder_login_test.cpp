@@ -50,6 +50,19 @@ TEST_F(Login, NumberStoredInLowerCaseStillLogsIn) {
   EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);  // no second record
 }
 
+TEST_F(Login, AnUnreadableBreederFileIsToldNotTakenForAnUnknownBreeder) {
+  std::filesystem::create_directory(dir / "CRIADOR.DAT");
+  Keys({"12", keys::Enter, "x"});
+  bool told = false, enrolment = false;
+  device.onKey = [&](const Screen&) {
+    told |= ScreenShows("No se puede leer el");
+    enrolment |= ScreenShows("Deseas actualizar los datos");
+  };
+  ASSERT_TRUE(Run(BreederLogin));
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(enrolment);
+}
+
 TEST_F(Login, PasswordRules) {
   struct Case {
     std::vector<std::string> typed;
