@@ -47,17 +47,10 @@ void PrintBlankCardSheets(Program& p) {
   PrintAt(p, 4, 3, " Se imprimirán dos fichas en una hoja formato DIN A4");
   std::vector<SequenceField> fields = {BreederNumberField(p)};
   PrintAt(p, 6, 30, "Año: ");
-  std::string year = Whole(p.CurrentBreeder.workingYear);
-  for (char& c : year)
-    if (c == '\0') c = ' ';
-  fields.push_back({6, 36, 4, 4, year});
+  fields.push_back({6, 36, 4, 4, EditableText(Whole(p.CurrentBreeder.workingYear))});
   PrintAt(p, 6, 60, "Nº de hojas: ");
   fields.push_back({6, 73, 4, 4, "2"});
-  bool accepted[3] = {};
-  RunFieldSequence(p, fields, [&](int16_t result, size_t field, size_t count) {
-    accepted[field] = result == EditAccept;
-    return EachFieldOnceRule(result, field, count);
-  });
+  const std::vector<bool> accepted = EditEachFieldOnce(p, fields);
   TakeBreederNumber(p, fields[0], accepted[0]);
   if (accepted[1]) Store(p.CurrentBreeder.workingYear, fields[1].text);
   const long sheets = SheetCount(accepted[2] ? NumericValue(fields[2].text) : 0);

@@ -76,6 +76,10 @@ bool WriteJobPdf(const std::filesystem::path& path, std::string_view stream, std
     }
     cairo_show_page(cr);
   }
+  return FinishPdf(cr, surface, error);
+}
+
+bool FinishPdf(cairo_t* cr, cairo_surface_t* surface, std::string& error) {
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);

@@ -14,3 +14,7 @@ std::vector<std::vector<std::string>> JobSheets(std::string_view stream);
 
 // Writes the PDF; false, with the reason, when it could not be written.
 bool WriteJobPdf(const std::filesystem::path& path, std::string_view stream, std::string& error);
+
+// Ends a cairo PDF: the pages written out and everything let go. False, with cairo's reason,
+// when the file could not be written.
+bool FinishPdf(struct _cairo* cr, struct _cairo_surface* surface, std::string& error);

@@ -10,12 +10,25 @@
 #include "shell/field_editor.h"
 #include "shell/screenkit.h"
 
+std::string EditableText(std::string_view field) {
+  std::string text(field);
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  return text;
+}
+
+std::vector<bool> EditEachFieldOnce(Program& p, std::vector<SequenceField>& fields) {
+  std::vector<bool> accepted(fields.size(), false);
+  RunFieldSequence(p, fields, [&](int16_t result, size_t field, size_t count) {
+    accepted[field] = result == EditAccept;
+    return EachFieldOnceRule(result, field, count);
+  });
+  return accepted;
+}
+
 SequenceField BreederNumberField(Program& p) {
   PrintAt(p, 6, 5, "Criador: ");
-  std::string number = Whole(p.CurrentBreeder.breederNumber);
-  for (char& c : number)
-    if (c == '\0') c = ' ';  // never written since start-up
-  return {6, 15, 4, 4, number};
+  return {6, 15, 4, 4, EditableText(Whole(p.CurrentBreeder.breederNumber))};
 }
 
 void TakeBreederNumber(Program& p, const SequenceField& field, bool accepted) {
@@ -28,11 +41,7 @@ bool AskBreederAndYears(Program& p, long& firstYear, long& lastYear) {
   fields.push_back({6, 42, 4, 4, ""});
   PrintAt(p, 6, 50, "Año final: ");
   fields.push_back({6, 61, 4, 4, ""});
-  bool accepted[3] = {};
-  RunFieldSequence(p, fields, [&](int16_t result, size_t field, size_t count) {
-    accepted[field] = result == EditAccept;
-    return EachFieldOnceRule(result, field, count);
-  });
+  const std::vector<bool> accepted = EditEachFieldOnce(p, fields);
   TakeBreederNumber(p, fields[0], accepted[0]);
   const double first = accepted[1] ? NumericValue(fields[1].text) : 0;
   const double last = accepted[2] ? NumericValue(fields[2].text) : 0;

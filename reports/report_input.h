@@ -2,12 +2,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "shell/field_sequence.h"
 #include "shell/program.h"
 
 // "Criador: " at row 6 column 5 and its field, starting from CurrentBreeder's number.
 SequenceField BreederNumberField(Program& p);
+// A record's text as a field starts from it: bytes never written (zero) shown as blanks.
+std::string EditableText(std::string_view field);
+// The fields of a report screen, each once in order; accepted[i] tells whether field i ended
+// with EditAccept (only then is its text the one typed).
+std::vector<bool> EditEachFieldOnce(Program& p, std::vector<SequenceField>& fields);
 // Puts an accepted breeder number, upper-cased, into CurrentBreeder (the file is not written).
 void TakeBreederNumber(Program& p, const SequenceField& field, bool accepted);
 

@@ -160,8 +160,10 @@ void TerminalDevice::Present(const Screen& screen) {
   }
   const int top = TopRow(screen);
   if (top != top_) {
+    // Every row moves: repaint the whole terminal rather than let curses scroll it.
     top_ = top;
     shown_ = UINT64_MAX;
+    clearok(curscr, TRUE);
   }
   if (screen.Version() != shown_) {
     const int last = std::min(kRows, top + LINES - 1);

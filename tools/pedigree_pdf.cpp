@@ -8,6 +8,7 @@
 
 #include "data/bird_base.h"
 #include "data/text_field.h"
+#include "reports/pdf_pages.h"
 #include "shell/cp437.h"
 
 namespace {
@@ -84,13 +85,5 @@ bool WritePedigreePdf(const std::filesystem::path& path, Pedigree& pedigree, int
     Text(cr, x + 3, y + 3 * line, size, Utf8("Variedad: " + variety));
   }
   cairo_show_page(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = cairo_status_to_string(status);
-    return false;
-  }
-  return true;
+  return FinishPdf(cr, surface, error);
 }

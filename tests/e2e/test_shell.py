@@ -195,8 +195,12 @@ class Shell(unittest.TestCase):
         p.wait_for("Gestión de datos de Criadores.")
         p.keys("Down")  # past the last breeder: the question of row 25
         p.wait_for("¿Deseas introducir un nuevo criador (s/n)?")
+        # The view moved down a row: the question on the pane's last row, the heading on row 2.
+        end = time.time() + 5
+        while time.time() < end and "Gestión de datos de Criadores." not in p.row(2):
+            time.sleep(0.05)
         self.assertIn("¿Deseas introducir un nuevo criador (s/n)?", p.row(24))
-        self.assertIn("Gestión de datos de Criadores.", p.row(2))  # the view moved down a row
+        self.assertIn("Gestión de datos de Criadores.", p.row(2), "\n".join(p.text()))
         p.keys("n")
         p.wait_for(" ZORVEL v1.2 ")
         self.assertIn(" ZORVEL v1.2 ", p.row(1))

@@ -19,17 +19,6 @@ std::string Slurp(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* f = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    ::pclose(f);
-  }
-  return out;
-}
-
 // Runs of blanks made one, so that texts laid out by a PDF reader can be compared.
 std::string Squeezed(const std::string& text) {
   std::string out;
@@ -136,11 +125,12 @@ TEST_F(PrinterRouting, WithoutSpoolerTheExactTextAndAnA4PdfPageASheet) {
   ASSERT_EQ(::stat(files[1].c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ::setenv("PATH", oldPath.c_str(), 1);
-  const std::string info = Output("pdfinfo '" + files[0].string() + "'");
+  const std::string info = CommandOutput("pdfinfo '" + files[0].string() + "'");
   EXPECT_NE(Squeezed(info).find("Pages: 2\n"), std::string::npos) << info;
   EXPECT_NE(info.find("595.28 x 841.89 pts (A4)"), std::string::npos) << info;
   // The layout keeps the lines; only the width of blank runs is approximate.
-  const std::string text = Squeezed(Output("pdftotext -layout '" + files[0].string() + "' -"));
+  const std::string text =
+      Squeezed(CommandOutput("pdftotext -layout '" + files[0].string() + "' -"));
   EXPECT_NE(text.find("Criador: 12 Año: 1998\n"), std::string::npos) << text;
   EXPECT_NE(text.find("--- MACHO ---"), std::string::npos);
   EXPECT_NE(text.find("Procedencia: Juan Pérez"), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +13,17 @@ fs::path MakeTempDir() {
   char* made = mkdtemp(templ.data());
   if (!made) throw std::runtime_error("mkdtemp failed");
   return fs::path(made);
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* f = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    ::pclose(f);
+  }
+  return out;
 }
 
 ProgramTest::ProgramTest() : dir(MakeTempDir()) {

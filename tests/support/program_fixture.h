@@ -17,6 +17,8 @@
 #include "shell/scripted_device.h"
 
 std::filesystem::path MakeTempDir();
+// What a shell command prints on its standard output.
+std::string CommandOutput(const std::string& command);
 
 // Keeps every job's bytes.
 class MemoryPrinter : public Printer {

@@ -9,20 +9,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* f = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    ::pclose(f);
-  }
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class ToolCommands : public ProgramTest {
  protected:
@@ -81,9 +68,9 @@ TEST_F(ToolCommands, PedigreeCertificateIsAnA4Pdf) {
   std::string out;
   ASSERT_EQ(Zorvel({"pedigree", "AB12", "3", "2000", "-o", pdf}, out), 0) << out;
   EXPECT_NE(out.find(pdf), std::string::npos);
-  const std::string info = Output("pdfinfo '" + pdf + "'");
+  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("841.89 x 595.28 pts (A4)"), std::string::npos) << info;
-  const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+  const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
   for (const char* expected : {"Certificado de pedigrí", "Criador: AB12 Juan Pérez",
                                "Coeficiente de consanguinidad (F): 25,00 %", "Variedad: Agata",
                                "Variedad: Isabela", "Anilla: 3", "Criador: AB12", "Año: 2000"})
@@ -109,7 +96,8 @@ TEST_F(ToolCommands, ExportRoundTripsAwkwardValuesThroughPythonsCsv) {
       "delimiter=';')) for n in ('criadores','parejas','pajaros')}\n"
       "print(json.dumps(rows,ensure_ascii=False))\n";
   { std::ofstream(dir / "read.py") << read; }
-  const std::string json = Output("python3 '" + (dir / "read.py").string() + "' '" + dest + "'");
+  const std::string json =
+      CommandOutput("python3 '" + (dir / "read.py").string() + "' '" + dest + "'");
   EXPECT_NE(json.find("[\"numero\", \"nombre\", \"apellidos\", \"ejercicio\"], [\"12\", "
                       "\"Añil, \\\"J\\\"\", \"Ruiz; Gil\", \"2000\"]"),
             std::string::npos)
