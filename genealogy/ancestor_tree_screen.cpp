@@ -5,6 +5,7 @@
 #include "data/bird_base_reader.h"
 #include "data/text_field.h"
 #include "genealogy/ancestor_tree.h"
+#include "genealogy/bird_search_input.h"
 #include "genealogy/genera.h"
 #include "shell/cp437.h"
 #include "shell/field_editor.h"
@@ -140,15 +141,10 @@ void Navigate(Program& p, const AncestorTree& tree) {
 }  // namespace
 
 void ShowAncestorTree(Program& p) {
-  DrawScreenHeader(p);
-  PrintAt(p, 3, 27, "Busqueda de ascendientes.");
-  PrintAt(p, 7, 8, "Criador:");
-  PrintAt(p, 7, 23, "Anilla:");
-  PrintAt(p, 7, 39, "Año:");
-  PrintAt(p, 24, 3, "Introduce criador, anilla y año. [Fin] para generar arbol, [Esc] para salir");
+  DrawBirdSearchInput(p, "Busqueda de ascendientes.");
   std::vector<SequenceField> fields = {{7, 17, 4, 4, ""}, {7, 31, 7, 7, ""}, {7, 44, 4, 4, ""}};
   if (!RunFieldSequence(p, fields, SearchFormRule)) return;
-  const std::string key = SearchBirdKey(fields[0].text, fields[1].text, fields[2].text);
+  const std::string key = BirdSearchKey(fields);
 
   PrintAt(p, 11, 21, "Busqueda de ascendientes [ ]");
   PrintAt(p, 13, 21, "Espere un momento, por favor.");

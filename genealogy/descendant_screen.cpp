@@ -6,6 +6,7 @@
 #include "data/bird_base_reader.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
+#include "genealogy/bird_search_input.h"
 #include "genealogy/descendant_search.h"
 #include "genealogy/genera.h"
 #include "shell/cp437.h"
@@ -15,14 +16,9 @@
 namespace {
 
 void DrawInput(Program& p, const std::vector<SequenceField>& fields) {
-  DrawScreenHeader(p);
-  PrintAt(p, 3, 27, "Busqueda de descendientes.");
-  PrintAt(p, 7, 8, "Criador:");
-  PrintAt(p, 7, 23, "Anilla:");
-  PrintAt(p, 7, 39, "Año:");
+  DrawBirdSearchInput(p, "Busqueda de descendientes.");
   PrintAt(p, 7, 50, "Inicio:");
   PrintAt(p, 7, 64, "Final:");
-  PrintAt(p, 24, 3, "Introduce criador, anilla y año. [Fin] para generar arbol, [Esc] para salir");
   for (const SequenceField& f : fields) {
     p.console.MoveCursor(f.row, f.column);
     p.console.PrintText(f.text.substr(0, f.width));
@@ -58,7 +54,7 @@ void ShowDescendants(Program& p) {
     // A year is 0 to 9999: an exponent or a huge number would list for hours.
     if (!(first > last) && IsRangeYear(first) && IsRangeYear(last)) break;
   }
-  const std::string key = SearchBirdKey(fields[0].text, fields[1].text, fields[2].text);
+  const std::string key = BirdSearchKey(fields);
   Console& c = p.console;
   c.ClearScreen();
   c.MoveCursor(1, 1);
