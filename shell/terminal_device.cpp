@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +146,14 @@ int TerminalDevice::TopRow(const Screen& screen) const {
 }
 
 void TerminalDevice::Present(const Screen& screen) {
+  // A resize that came while curses was starting is never signalled: ask the terminal itself.
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      (ws.ws_row != LINES || ws.ws_col != COLS)) {
+    resizeterm(ws.ws_row, ws.ws_col);
+    clearok(curscr, TRUE);
+    shown_ = UINT64_MAX;
+  }
   if (TooSmall()) {
     erase();
     attrset(A_NORMAL);
