@@ -86,7 +86,7 @@ void PrintPairCards(Program& p) {
   for (const Season& season : SeasonsOfRange(listing, number, first, last)) {
     RecordFile file(season.path, kPairRecordSize);
     if (!file.IsOpen() || !file.ReadAll(bytes)) {
-      p.printer.End();
+      p.printer.Cancel();  // half a report is not printed
       ShowFailure(
           p, Tx("No se puede leer un archivo de parejas; no se ha impreso nada. ") + file.Error());
       return;

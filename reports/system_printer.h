@@ -16,6 +16,7 @@ class SystemPrinter : public Printer {
   void Begin(std::string_view report) override;
   void Write(std::string_view bytes) override { job_ += bytes; }
   std::string End() override;
+  void Cancel() override { job_.clear(); }
 
  private:
   std::filesystem::path dir_;

@@ -14,4 +14,6 @@ class Printer {
   // Ends the job. Returns what the user must be told (where the job went when it did not go to
   // a printer, or why it failed), in code page 437; empty when there is nothing to tell.
   virtual std::string End() = 0;
+  // Drops the job begun: nothing of it goes anywhere.
+  virtual void Cancel() = 0;
 };

@@ -118,6 +118,15 @@ TEST_F(PrintCards, RangeWithoutSeasonsAsksForThePrinterAndPrintsNothing) {
   EXPECT_FALSE(Exists("12998.DAT"));
 }
 
+TEST_F(PrintCards, ASeasonThatCannotBeReadPrintsNothingAtAll) {
+  Season("12998.DAT", {FullPair()});
+  std::filesystem::create_directory(dir / "12999.DAT");
+  Keys({"12", keys::Enter, "1998", keys::Enter, "1999", keys::Enter, "x", "y"});
+  ASSERT_TRUE(Run(PrintPairCards));
+  EXPECT_TRUE(printer.jobs.empty());
+  EXPECT_TRUE(ScreenShows("No se puede leer un"));
+}
+
 TEST_F(PrintCards, WhatThePrinterTellsIsShown) {
   Season("12998.DAT", {FullPair()});
   printer.told = Tx("No hay impresora configurada. La impresión está en impresiones/x.pdf");

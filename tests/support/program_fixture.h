@@ -26,6 +26,7 @@ class MemoryPrinter : public Printer {
   void Begin(std::string_view report) override { jobs.push_back({std::string(report), {}}); }
   void Write(std::string_view bytes) override { jobs.back().second += bytes; }
   std::string End() override { return told; }
+  void Cancel() override { jobs.pop_back(); }
   std::vector<std::pair<std::string, std::string>> jobs;  // report, bytes
   std::string told;                                       // what End tells the user
 };
