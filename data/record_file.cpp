@@ -321,7 +321,6 @@ bool ReplaceDataFileWith(const fs::path& dir, std::string_view name,
   fs::path real = *found;
   if (fs::is_symlink(real, ec)) real = fs::weakly_canonical(real, ec);
   if (ec) real = *found;
-  const fs::path* path = &real;
   const fs::path home = real.parent_path();
   fs::path temp =
       home / (tempName.empty() ? TemporaryName(real.filename().string()) : std::string(tempName));
@@ -350,7 +349,7 @@ bool ReplaceDataFileWith(const fs::path& dir, std::string_view name,
     return fail("escribir");
   }
   fd = -1;
-  if (::rename(temp.c_str(), path->c_str()) != 0) return fail("reemplazar");
+  if (::rename(temp.c_str(), real.c_str()) != 0) return fail("reemplazar");
   // Make the rename itself durable.
   int dfd = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {

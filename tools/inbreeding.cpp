@@ -10,32 +10,32 @@
 bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
                     std::string& error) {
   nodes_.clear();
+  index_.clear();
   memo_.clear();
-  std::unordered_map<std::string, int> index;
   // Breadth first from the birds asked for, so that each bird gets its fewest generations.
-  std::queue<int> pending;
+  // The parents' keys wait beside the queue, so that each bird is looked up once.
+  std::queue<std::pair<int, std::pair<std::string, std::string>>> pending;
   const auto add = [&](const std::string& key, int depth) -> int {
     const std::string k = TrimRight(key);
     if (k.empty()) return -1;
-    auto it = index.find(k);
-    if (it != index.end()) return it->second;
+    auto it = index_.find(k);
+    if (it != index_.end()) return it->second;
     const auto record = base.Find(k);
     if (!record) return -1;
     const int id = static_cast<int>(nodes_.size());
     nodes_.push_back({k, Trimmed(record->variety), -1, -1, 0, depth});
-    index.emplace(k, id);
-    pending.push(id);
+    index_.emplace(k, id);
+    pending.push({id, {Trimmed(record->fatherKey), Trimmed(record->motherKey)}});
     return id;
   };
   for (const std::string& key : keys) add(key, 0);
   while (!pending.empty()) {
-    const int id = pending.front();
+    const auto [id, parents] = pending.front();
     pending.pop();
     if (maxDepth >= 0 && nodes_[id].depth >= maxDepth) continue;  // its parents count unknown
-    const auto record = base.Find(nodes_[id].key);
     const int depth = nodes_[id].depth + 1;
-    const int sire = add(Trimmed(record->fatherKey), depth);
-    const int dam = add(Trimmed(record->motherKey), depth);
+    const int sire = add(parents.first, depth);
+    const int dam = add(parents.second, depth);
     nodes_[id].sire = sire;
     nodes_[id].dam = dam;
   }
@@ -71,15 +71,12 @@ bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& 
       stack.pop_back();
     }
   }
-  sorted_.assign(index.begin(), index.end());
-  std::sort(sorted_.begin(), sorted_.end());
   return true;
 }
 
 int Pedigree::NodeOf(const std::string& key) const {
-  const std::string k = TrimRight(key);
-  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(k, -1));
-  return it != sorted_.end() && it->first == k ? it->second : -1;
+  auto it = index_.find(TrimRight(key));
+  return it != index_.end() ? it->second : -1;
 }
 
 int Pedigree::Younger(int a, int b) const {

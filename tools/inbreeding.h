@@ -53,6 +53,6 @@ class Pedigree {
   int Younger(int a, int b) const;
 
   std::vector<Node> nodes_;
-  std::vector<std::pair<std::string, int>> sorted_;  // key -> node, for NodeOf
-  std::unordered_map<uint64_t, double> memo_;        // (smaller node, larger node) -> kinship
+  std::unordered_map<std::string, int> index_;  // key -> node
+  std::unordered_map<uint64_t, double> memo_;   // (smaller node, larger node) -> kinship
 };
