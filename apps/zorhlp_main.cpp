@@ -7,13 +7,10 @@
 #include <string>
 
 #include "help/help_viewer.h"
+#include "shell/companion_files.h"
 #include "shell/program_end.h"
 #include "shell/terminal_device.h"
 #include "shell/version.h"
-
-#ifndef ZORVEL_SHARE_FROM_BIN
-#define ZORVEL_SHARE_FROM_BIN "../share/zorvel"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -34,17 +31,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The help text of the current directory, else the one installed with the programs.
-  std::error_code ec;
-  fs::path file = "mzorvel.txt";
-  if (!fs::exists(file, ec)) {
-    const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    fs::path beside = bin / "mzorvel.txt";
-    fs::path installed = bin / ZORVEL_SHARE_FROM_BIN / "mzorvel.txt";
-    if (fs::exists(beside, ec))
-      file = beside;
-    else if (fs::exists(installed, ec))
-      file = installed;
-  }
+  const ProgramFolders folders = FindProgramFolders();
+  const fs::path file = FindCompanion({".", folders.program, folders.installed}, {"mzorvel.txt"})
+                            .value_or("mzorvel.txt");
   if (!std::ifstream(file, std::ios::binary)) {
     // Without its text the viewer leaves the screen as it is, says so and ends with status 1.
     const char msg[] = "Error de apertura archivo";

@@ -8,19 +8,16 @@
 #include <filesystem>
 #include <iostream>
 
-#include "reports/system_printer.h"
+#include "menus/menus.h"
+#include "print/system_printer.h"
+#include "shell/companion_files.h"
 #include "shell/console.h"
-#include "shell/cp437.h"
-#include "shell/menus.h"
 #include "shell/program.h"
 #include "shell/program_end.h"
 #include "shell/terminal_device.h"
 #include "shell/version.h"
+#include "text/cp437.h"
 #include "tools/commands.h"
-
-#ifndef ZORVEL_SHARE_FROM_BIN
-#define ZORVEL_SHARE_FROM_BIN "../share/zorvel"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -52,7 +49,7 @@ int main(int argc, char** argv) {
   // ending the program in the middle of a record.
   std::signal(SIGXFSZ, SIG_IGN);
   std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  const ProgramFolders folders = FindProgramFolders();
   ProgramEnd end;
   {
     TerminalDevice device;
@@ -60,10 +57,10 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::current_path(ec);
     SystemPrinter printer(dir);
     Program program{console, printer, dir};
-    program.programDir = self.parent_path();
+    program.programDir = folders.program;
     const char* noColour = std::getenv("NO_COLOR");
     program.noColour = noColour && *noColour;
-    program.installDir = (self.parent_path() / ZORVEL_SHARE_FROM_BIN).lexically_normal();
+    program.installDir = folders.installed;
     try {
       RunProgram(program);
     } catch (const ProgramEnd& e) {

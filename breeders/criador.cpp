@@ -7,13 +7,10 @@
 #include "data/breeder_file.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
-#include "shell/cp437.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
-
-constexpr const char* kTempFile = "CRIADTMP.DAT";
-constexpr const char* kBackupFile = "CRIADOR.BAK";
 
 void ClearRow25(Program& p) {
   ClearBottomRow(p, 78);
@@ -30,28 +27,6 @@ void ShowPosition(Program& p, long number, long count, bool highlight) {
 }
 
 }  // namespace
-
-bool DeleteBreeder(Program& p, long k, std::string& error) {
-  std::vector<char> old;  // the file as it is, a partial last record included
-  {
-    RecordFile source(p.dir, kBreederFile, 1);
-    if (!source.IsOpen() || !source.ReadAll(old)) {
-      error = source.Error();
-      return false;
-    }
-  }
-  std::vector<char> kept;
-  kept.reserve(old.size());
-  for (size_t i = 1; i * kBreederRecordSize <= old.size(); ++i) {
-    if (static_cast<long>(i) == k) continue;
-    kept.insert(kept.end(), old.begin() + (i - 1) * kBreederRecordSize,
-                old.begin() + i * kBreederRecordSize);
-  }
-  // The backup first; then CRIADTMP.DAT, written whole and flushed, takes the place of the
-  // breeder file in one rename, so that either the old file or the new one is always there.
-  if (!ReplaceDataFile(p.dir, kBackupFile, old.data(), old.size(), error)) return false;
-  return ReplaceDataFile(p.dir, kBreederFile, kept.data(), kept.size(), error, kTempFile);
-}
 
 void ManageBreeders(Program& p) {
   BreederRecord managed{};
@@ -110,7 +85,7 @@ void ManageBreeders(Program& p) {
       if (AskAtBottom(p, RoleTitle, "¿Estas seguro de eliminar estos datos del fichero (s/n)?") ==
           0) {
         std::string error;
-        if (!DeleteBreeder(p, number, error)) {
+        if (!DeleteBreeder(p.dir, number, error)) {
           ShowFailure(
               p, Tx("No se ha podido eliminar el criador; el archivo sigue como estaba. ") + error);
           return;

@@ -5,12 +5,11 @@
 
 #include "data/breeder_file.h"
 #include "data/text_field.h"
-#include "pairs/pair_menu.h"
-#include "shell/cp437.h"
 #include "shell/field_editor.h"
 #include "shell/field_sequence.h"
 #include "shell/line_input.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ void EditBreederFields(Program& p, BreederRecord& b, bool downEnds) {
   Store(b.workingYear, fields[3].text);
 }
 
-void EnrolBreeder(Program& p) {
+int EnrolBreeder(Program& p) {
   BreederRecord& b = p.CurrentBreeder;
   while (true) {
     DrawScreenHeader(p);
@@ -82,7 +81,7 @@ void EnrolBreeder(Program& p) {
     PrintAt(p, 11, 4, " Deseas actualizar los datos para el criador ");
     p.console.PrintText(std::string_view(b.breederNumber, 4));
     p.console.PrintText(" (s/n)?");
-    if (AskYesNo(p) != 0) return;
+    if (AskYesNo(p) != 0) return 0;
     Blank(b.name);
     Blank(b.surnames);
     Blank(b.password);
@@ -124,14 +123,12 @@ void EnrolBreeder(Program& p) {
     std::string error;
     if (!AppendBreeder(p.dir, b, error)) {
       ShowFailure(p, Tx("No se han podido guardar los datos del criador. ") + error);
-      return;
+      return 0;
     }
     SetColourRole(p, RoleTitle);
     PrintAt(p, 21, 20, "Deseas ir al menu de gestión de parejas (s/n)?");
     SetColourRole(p, RoleNormal);
-    // The enrolment ends by offering the breeder's pair menu, as its screen asks.
-    if (AskYesNo(p) == 0) PairMenu(p, b);
-    return;
+    return AskYesNo(p) == 0 ? 1 : 0;
   }
 }
 

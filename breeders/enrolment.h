@@ -6,8 +6,9 @@
 #include "data/breeder_record.h"
 #include "shell/program.h"
 
-// Works on CurrentBreeder, whose number the login has set.
-void EnrolBreeder(Program& p);
+// Works on CurrentBreeder, whose number the login has set. Returns 1 when the breeder was
+// saved and asked for the pair menu, which the caller then opens; 0 otherwise.
+int EnrolBreeder(Program& p);
 // The screen of "[2] Cambiar clave de acceso".
 void ChangeAccessPassword(Program& p);
 // A clear screen with the heading on row 3 and the labels of the form.

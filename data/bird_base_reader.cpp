@@ -11,7 +11,7 @@
 #include "data/bird_base.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
-#include "shell/cp437.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 

@@ -9,19 +9,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kTempFile = "CRIADTMP.DAT";
+constexpr const char* kBackupFile = "CRIADOR.BAK";
+
 bool SameField(const BreederRecord& a, const BreederRecord& b) {
   return std::memcmp(a.breederNumber, b.breederNumber, sizeof a.breederNumber) == 0;
 }
 
 // The record number of the first record with the same 4-character number; 0 when none.
 long FindByField(RecordFile& f, const BreederRecord& record, BreederRecord* found) {
-  std::vector<char> all;
-  if (!f.ReadAll(all)) return -1;
-  for (size_t i = 0; i * kBreederRecordSize < all.size(); ++i) {
-    BreederRecord scratch;
-    std::memcpy(&scratch, all.data() + i * kBreederRecordSize, kBreederRecordSize);
-    if (SameField(scratch, record)) {
-      if (found) *found = scratch;
+  std::vector<BreederRecord> all;
+  if (!f.ReadAllAs(all)) return -1;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (SameField(all[i], record)) {
+      if (found) *found = all[i];
       return static_cast<long>(i) + 1;
     }
   }
@@ -32,13 +33,10 @@ long FindByField(RecordFile& f, const BreederRecord& record, BreederRecord* foun
 
 bool ReadAllBreeders(const fs::path& dir, std::vector<BreederRecord>& out, std::string& error) {
   RecordFile f(dir, kBreederFile, kBreederRecordSize);
-  std::vector<char> all;
-  if (!f.IsOpen() || !f.ReadAll(all)) {
+  if (!f.IsOpen() || !f.ReadAllAs(out)) {
     error = f.Error();
     return false;
   }
-  out.resize(all.size() / kBreederRecordSize);
-  if (!all.empty()) std::memcpy(out.data(), all.data(), all.size());
   return true;
 }
 
@@ -107,4 +105,26 @@ bool SaveWorkingYear(const fs::path& dir, const BreederRecord& record, std::stri
     return false;
   }
   return true;
+}
+
+bool DeleteBreeder(const fs::path& dir, long k, std::string& error) {
+  std::vector<char> old;  // the file as it is, a partial last record included
+  {
+    RecordFile source(dir, kBreederFile, 1);
+    if (!source.IsOpen() || !source.ReadAll(old)) {
+      error = source.Error();
+      return false;
+    }
+  }
+  std::vector<char> kept;
+  kept.reserve(old.size());
+  for (size_t i = 1; i * kBreederRecordSize <= old.size(); ++i) {
+    if (static_cast<long>(i) == k) continue;
+    kept.insert(kept.end(), old.begin() + (i - 1) * kBreederRecordSize,
+                old.begin() + i * kBreederRecordSize);
+  }
+  // The backup first; then CRIADTMP.DAT, written whole and flushed, takes the place of the
+  // breeder file in one rename, so that either the old file or the new one is always there.
+  if (!ReplaceDataFile(dir, kBackupFile, old.data(), old.size(), error)) return false;
+  return ReplaceDataFile(dir, kBreederFile, kept.data(), kept.size(), error, kTempFile);
 }

@@ -1,4 +1,4 @@
-// "CRIADOR.DAT": the five operations on the breeder file.
+// "CRIADOR.DAT": the operations on the breeder file.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +29,10 @@ bool AppendBreeder(const std::filesystem::path& dir, const BreederRecord& record
 // Replaces only the stored working year of the first record with the same number.
 bool SaveWorkingYear(const std::filesystem::path& dir, const BreederRecord& record,
                      std::string& error);
+
+// Removes record k; the file as it was is kept as "CRIADOR.BAK". False, with the reason, on a
+// failure, which leaves the breeder file as it was.
+bool DeleteBreeder(const std::filesystem::path& dir, long k, std::string& error);
 
 // Every whole record of the file, in order; false when it could not be read.
 bool ReadAllBreeders(const std::filesystem::path& dir, std::vector<BreederRecord>& out,

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "shell/cp437.h"
+#include "io/error_reason.h"
+#include "io/output_file.h"
+#include "io/writes.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 
@@ -26,61 +29,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string ErrorReason(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-      return Tx("el disco está lleno");
-    case EACCES:
-    case EPERM:
-      return Tx("no hay permiso");
-    case EROFS:
-      return Tx("el disco es de sólo lectura");
-    case EISDIR:
-      return Tx("es un directorio");
-    case EFBIG:
-      return Tx("el archivo supera el tamaño permitido");
-    case ENOENT:
-      return Tx("no existe");
-    case EEXIST:
-      return Tx("ya existe");
-    default:
-      return Tx("error del sistema");
-  }
-}
-
 namespace {
-
-// The test switch of write_faults: counts the writes and fails the one it was armed for.
-struct WriteFaults {
-  long seen = 0;
-  long failAt = 0;
-  bool shortWrite = false;
-};
-WriteFaults& Faults() {
-  static WriteFaults faults;  // test-only; stays off in the program
-  return faults;
-}
-
-bool WriteFully(int fd, const char* p, size_t size, off_t offset) {
-  WriteFaults& faults = Faults();
-  if (++faults.seen == faults.failAt) {
-    if (faults.shortWrite && size > 1) (void)!pwrite(fd, p, size / 2, offset);
-    errno = ENOSPC;
-    return false;
-  }
-  while (size > 0) {
-    ssize_t n = pwrite(fd, p, size, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    size -= static_cast<size_t>(n);
-    offset += n;
-  }
-  return true;
-}
 
 bool ReadFully(int fd, char* p, size_t size, off_t offset) {
   while (size > 0) {
@@ -112,15 +61,6 @@ std::string LowerCase(std::string_view s) {
 }
 
 }  // namespace
-
-namespace write_faults {
-void Arm(long nth, bool shortWrite) {
-  Faults() = {0, nth, shortWrite};
-}
-long Seen() {
-  return Faults().seen;
-}
-}  // namespace write_faults
 
 std::optional<fs::path> DataFilePath(const fs::path& dir, std::string_view name) {
   if (!SafeName(name)) return std::nullopt;
@@ -263,14 +203,14 @@ bool RecordFile::Write(long n, const void* record) {
     before.resize(length_);
     if (!ReadFully(fd_, before.data(), length_, offset)) return Fail("leer");
   }
-  if (!WriteFully(fd_, static_cast<const char*>(record), length_, offset)) {
+  if (!WriteAllAt(fd_, static_cast<const char*>(record), length_, offset)) {
     const int err = errno;
     // Whole records whatever happens: an append is taken back, a rewrite gets its old bytes.
     if (before.empty()) {
       if (::ftruncate(fd_, sizeBefore) != 0) { /* the reason shown stays the write's */
       }
     } else {
-      WriteFully(fd_, before.data(), length_, offset);
+      WriteAllAt(fd_, before.data(), length_, offset);
     }
     errno = err;
     return Fail("escribir");
@@ -321,40 +261,12 @@ bool ReplaceDataFileWith(const fs::path& dir, std::string_view name,
   fs::path real = *found;
   if (fs::is_symlink(real, ec)) real = fs::weakly_canonical(real, ec);
   if (ec) real = *found;
-  const fs::path home = real.parent_path();
-  fs::path temp =
-      home / (tempName.empty() ? TemporaryName(real.filename().string()) : std::string(tempName));
-  // A leftover goes first; the new file is then made by us alone, so that a link planted under
-  // the temporary name is never written through.
-  ::unlink(temp.c_str());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  auto fail = [&](const char* what) {
-    error = Tx("No se puede ") + what + " " + found->filename().string() + ": " +
-            ErrorReason(errno) + ".";
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
+  OutputFile out(real, tempName.empty() ? TemporaryName(real.filename().string()) : tempName);
+  const ChunkWriter write = [&](const void* bytes, size_t size) { return out.Write(bytes, size); };
+  if (!out.IsOpen() || !produce(write) || !out.Commit()) {
+    error = Tx("No se puede escribir ") + found->filename().string() + ": " +
+            ErrorReason(out.Error()) + ".";
     return false;
-  };
-  if (fd < 0) return fail("escribir");
-  off_t offset = 0;
-  const ChunkWriter write = [&](const void* bytes, size_t size) {
-    if (!WriteFully(fd, static_cast<const char*>(bytes), size, offset)) return false;
-    offset += static_cast<off_t>(size);
-    return true;
-  };
-  if (!produce(write)) return fail("escribir");
-  if (::fsync(fd) != 0) return fail("escribir");
-  if (::close(fd) != 0) {
-    fd = -1;
-    return fail("escribir");
-  }
-  fd = -1;
-  if (::rename(temp.c_str(), real.c_str()) != 0) return fail("reemplazar");
-  // Make the rename itself durable.
-  int dfd = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
   }
   return true;
 }

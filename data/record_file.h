@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -30,9 +31,6 @@ class DataDirectoryListing {
   std::filesystem::path dir_;
   std::unordered_map<std::string, std::vector<std::string>> byLowerCase_;
 };
-
-// Why a call failed, in Spanish, from its errno.
-std::string ErrorReason(int err);
 
 class RecordFile {
  public:
@@ -57,6 +55,15 @@ class RecordFile {
   bool ReadBlock(long first, long count, void* out);
   // Every whole record, in one read.
   bool ReadAll(std::vector<char>& out);
+  // The same, straight into records of the file's type.
+  template <typename T>
+  bool ReadAllAs(std::vector<T>& out) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (sizeof(T) != length_) return false;
+    const long n = Count();
+    out.resize(static_cast<size_t>(n));
+    return n == 0 || ReadBlock(1, n, out.data());
+  }
   void Close();
 
   const std::filesystem::path& Path() const { return path_; }
@@ -80,14 +87,6 @@ std::string TemporaryName(std::string_view name);
 // Removes what interrupted rewrites of earlier runs left in dir: the ".zorvel-*.tmp" files and
 // "CRIADTMP.DAT".
 void RemoveLeftoverTemporaries(const std::filesystem::path& dir);
-
-// A test switch over every write to a data file: the nth write from the arming fails with a
-// full disk (after writing half of its bytes when shortWrite); 0 fails none. Seen counts the
-// writes since the arming.
-namespace write_faults {
-void Arm(long nth, bool shortWrite = false);
-long Seen();
-}  // namespace write_faults
 
 // Deletes a data file; missing is not an error. Returns false when it could not be deleted.
 bool DeleteDataFile(const std::filesystem::path& dir, std::string_view name);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/text_field.h"
+
 namespace fs = std::filesystem;
 
 long CountPairs(const fs::path& dir, const char (&breederNumber)[4], const char (&workingYear)[4]) {
@@ -34,4 +36,35 @@ std::vector<Season> SeasonsOfRange(const DataDirectoryListing& listing,
     seasons.push_back({year, *path, size});
   }
   return seasons;
+}
+
+bool ReadSeasonPairs(const fs::path& path, std::vector<PairRecord>& pairs, std::string& error) {
+  RecordFile file(path, kPairRecordSize);
+  if (!file.IsOpen() || !file.ReadAllAs(pairs)) {
+    error = file.Error();
+    return false;
+  }
+  return true;
+}
+
+bool SeasonOfFileName(std::string_view fileName, const std::vector<BreederRecord>& breeders,
+                      std::string& breederNumber, std::string& yearDigits) {
+  const std::string upper = ToUpper(fileName);
+  if (upper.size() < 5 || upper.substr(upper.size() - 4) != ".DAT") return false;
+  const std::string_view stem = fileName.substr(0, fileName.size() - 4);
+  bool found = false;
+  for (const BreederRecord& b : breeders) {
+    const std::string n = Trimmed(b.breederNumber);
+    if (n.empty() || stem.size() <= n.size() || stem.size() > n.size() + 3) continue;
+    if (ToUpper(stem.substr(0, n.size())) != ToUpper(n)) continue;
+    const std::string_view rest = stem.substr(n.size());
+    if (!std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    if (!found || n.size() > breederNumber.size()) {
+      breederNumber = n;
+      yearDigits = rest;
+      found = true;
+    }
+  }
+  return found;
 }

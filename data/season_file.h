@@ -3,8 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "data/breeder_record.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
 
@@ -39,3 +42,13 @@ struct Season {
 // with only a partial record is kept (it may still be someone's data) and comes with size < 794.
 std::vector<Season> SeasonsOfRange(const DataDirectoryListing& listing,
                                    const char (&breederNumber)[4], long firstYear, long lastYear);
+
+// Every whole pair of a season file, in file order. False, with the reason in Spanish, when the
+// file cannot be opened or read.
+bool ReadSeasonPairs(const std::filesystem::path& path, std::vector<PairRecord>& pairs,
+                     std::string& error);
+
+// The breeder and the year digits a season file's name stands for: "12998.DAT" is breeder 12,
+// digits "998". The longest enrolled breeder number that fits wins; false for any other name.
+bool SeasonOfFileName(std::string_view fileName, const std::vector<BreederRecord>& breeders,
+                      std::string& breederNumber, std::string& yearDigits);

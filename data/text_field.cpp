@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/cp437.h"
+#include "text/cp437.h"
 
 std::string TrimRight(std::string_view s) {
   size_t n = s.size();

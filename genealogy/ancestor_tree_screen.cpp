@@ -7,10 +7,10 @@
 #include "genealogy/ancestor_tree.h"
 #include "genealogy/bird_search_input.h"
 #include "genealogy/genera.h"
-#include "shell/cp437.h"
 #include "shell/field_editor.h"
 #include "shell/field_sequence.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -127,8 +127,8 @@ void Navigate(Program& p, const AncestorTree& tree) {
   PrintAt(p, 23, 3, "Pulsa la tecla [Fin] para terminar");
   while (true) {
     const std::string key = WaitKey(p);
-    if (key.size() != 2 || key[0] != '\0') continue;  // only the extended keys act
-    const int code = static_cast<unsigned char>(key[1]);
+    if (!keys::IsExtended(key)) continue;  // only the extended keys act
+    const int code = ScanCode(key);
     if (code == scan::End) return;
     const int q = Move(x, code);
     ShowCards(p, tree, q);

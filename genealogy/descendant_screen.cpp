@@ -9,9 +9,9 @@
 #include "genealogy/bird_search_input.h"
 #include "genealogy/descendant_search.h"
 #include "genealogy/genera.h"
-#include "shell/cp437.h"
 #include "shell/field_sequence.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 

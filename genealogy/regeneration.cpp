@@ -1,6 +1,5 @@
 #include "genealogy/regeneration.h"
 
-#include <cstring>
 #include <vector>
 
 #include "data/bird_base.h"
@@ -74,21 +73,15 @@ bool CollectBirds(const fs::path& dir, long firstYear, long lastYear, BirdSink& 
   sink.Expect(static_cast<size_t>(pairs));
 
   const BreederRecord* shown = nullptr;
-  std::vector<char> bytes;
+  std::vector<PairRecord> cards;
   for (const auto& [breeder, season] : seasons) {
     if (breeder != shown) progress.Breeder(*(shown = breeder));
     progress.Year(season.year);
-    RecordFile file(season.path, kPairRecordSize);
-    if (!file.IsOpen() || !file.ReadAll(bytes)) {
-      error = file.Error();
-      return false;
-    }
-    file.Close();
+    if (!ReadSeasonPairs(season.path, cards, error)) return false;
     const std::string number = Trimmed(breeder->breederNumber);
-    for (size_t n = bytes.size() / kPairRecordSize; n >= 1; --n) {
+    for (size_t n = cards.size(); n >= 1; --n) {
       progress.Tick();
-      PairRecord pair;
-      std::memcpy(&pair, bytes.data() + (n - 1) * kPairRecordSize, kPairRecordSize);
+      const PairRecord& pair = cards[n - 1];
       std::string father, mother;
       if (!CollectAdult(pair.male, sink, progress, father) ||
           !CollectAdult(pair.female, sink, progress, mother))

@@ -5,10 +5,10 @@
 #include "data/text_field.h"
 #include "genealogy/genera.h"
 #include "genealogy/regeneration.h"
-#include "shell/cp437.h"
 #include "shell/field_editor.h"
 #include "shell/field_sequence.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 

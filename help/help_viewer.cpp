@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "shell/cp437.h"
+#include "text/cp437.h"
 
 std::vector<std::string> SplitHelpText(const std::string& raw) {
   std::string text;
@@ -87,7 +87,7 @@ int RunHelpViewer(Console& c, const std::filesystem::path& helpFile) {
       if (key[0] == scan::Esc) break;
       continue;
     }
-    switch (static_cast<unsigned char>(key.back())) {
+    switch (ScanCode(key)) {
       case scan::Home:
         first = cur = 0;
         print_text(c, linea, 0);

@@ -1,19 +1,17 @@
 #include "pairs/breeder_login.h"
 
-#include "breeders/enrolment.h"
 #include "data/breeder_file.h"
 #include "data/text_field.h"
-#include "pairs/pair_menu.h"
-#include "shell/cp437.h"
 #include "shell/line_input.h"
 #include "shell/program_end.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
-void BreederLogin(Program& p) {
+LoginOutcome BreederLogin(Program& p) {
   DrawScreenHeader(p);
   PrintAt(p, 10, 4, "Introduce tu número de criador: ");
   std::string number = TrimBoth(ReadLine(p, 20));
-  if (number.empty()) return;
+  if (number.empty()) return LoginLeft;
   number = ToUpper(number);
   std::string error;
   FindResult found = FindBreeder(p.dir, number, p.CurrentBreeder, error);
@@ -22,19 +20,15 @@ void BreederLogin(Program& p) {
     found = FindBreederIgnoringCase(p.dir, number, p.CurrentBreeder, error);
   if (found == BreederFileFailed) {
     ShowFailure(p, Tx("No se puede leer el archivo de criadores. ") + error);
-    return;
+    return LoginLeft;
   }
   if (found == BreederNotFound) {
     Store(p.CurrentBreeder.breederNumber, number);
-    EnrolBreeder(p);
-    return;
+    return LoginUnknownBreeder;
   }
   for (int attempt = 1; attempt <= 3; ++attempt) {
     PrintAt(p, 10 + attempt, 4, "[ " + std::to_string(attempt) + " ] ");
-    if (AskPassword(p, p.CurrentBreeder)) {
-      PairMenu(p, p.CurrentBreeder);
-      return;
-    }
+    if (AskPassword(p, p.CurrentBreeder)) return LoginAccepted;
   }
   DrawScreenHeader(p);
   const std::string first = "Ha sobrepasado el limite máximo de intentos.";

@@ -7,9 +7,9 @@
 #include "data/text_field.h"
 #include "pairs/card_lookups.h"
 #include "pairs/pair_card.h"
-#include "shell/cp437.h"
 #include "shell/field_editor.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "data/pair_record.h"
-#include "shell/cp437.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "data/text_field.h"
 #include "pairs/card_editor.h"
 #include "pairs/pair_card.h"
-#include "shell/cp437.h"
 #include "shell/field_editor.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -6,14 +6,13 @@
 #include "data/breeder_file.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
-#include "genealogy/genera.h"
 #include "pairs/pair_maintenance.h"
 #include "pairs/pair_searches.h"
 #include "shell/companion_programs.h"
-#include "shell/cp437.h"
 #include "shell/field_editor.h"
 #include "shell/menu_widget.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 void DrawBreederMenuPrompt(Program& p, const BreederRecord& breeder) {
   SetColourRole(p, RoleTitle);
@@ -21,7 +20,7 @@ void DrawBreederMenuPrompt(Program& p, const BreederRecord& breeder) {
   p.console.PrintText(Trimmed(breeder.name) + Tx(", elige la opción del menu y pulsa [enter]"));
 }
 
-void PairMenu(Program& p, BreederRecord& breeder) {
+int PairMenu(Program& p, BreederRecord& breeder) {
   static const MenuLayout kMenu{6,
                                 6,
                                 " GESTION DE PAREJAS ",
@@ -71,23 +70,20 @@ void PairMenu(Program& p, BreederRecord& breeder) {
         StartHelpViewer(p);
         break;
       default:
-        if (p.PairDataChanged != 0) {
-          DrawScreenHeader(p);
-          PrintAt(p, 3, 3,
-                  "Se han modificado las bases de datos. Si desea realizar alguna consulta");
-          PrintAt(p, 4, 3,
-                  "de ascendencia o descendencia, deberá regenerar la base de datos general.");
-          PrintAt(p, 6, 3,
-                  "Dependiendo del volumen de datos, esta operación puede llevar un buen rato.");
-          PrintAt(p, 8, 3, "Desea regenerar la base de datos general (s/n)?");
-          if (AskYesNo(p) == 0)
-            RegenerateBirdBase(p);
-          else
-            p.PairDataChanged = 0;
-        }
-        return;
+        return p.PairDataChanged != 0 ? 1 : 0;
     }
   }
+}
+
+bool AskAboutRegeneration(Program& p) {
+  DrawScreenHeader(p);
+  PrintAt(p, 3, 3, "Se han modificado las bases de datos. Si desea realizar alguna consulta");
+  PrintAt(p, 4, 3, "de ascendencia o descendencia, deberá regenerar la base de datos general.");
+  PrintAt(p, 6, 3, "Dependiendo del volumen de datos, esta operación puede llevar un buen rato.");
+  PrintAt(p, 8, 3, "Desea regenerar la base de datos general (s/n)?");
+  if (AskYesNo(p) == 0) return true;
+  p.PairDataChanged = 0;
+  return false;
 }
 
 void ChangeWorkingYear(Program& p, BreederRecord& breeder) {

@@ -4,7 +4,11 @@
 #include "data/breeder_record.h"
 #include "shell/program.h"
 
-void PairMenu(Program& p, BreederRecord& breeder);
+// Returns 1 when it was left with pairs written since the regeneration was last declined: the
+// caller then asks about the regeneration (AskAboutRegeneration); 0 otherwise.
+int PairMenu(Program& p, BreederRecord& breeder);
+// The question on leaving the pair menu after a change. True for yes; no clears PairDataChanged.
+bool AskAboutRegeneration(Program& p);
 // The breeder's menu prompt on row 17, as the pair menu and the search menu show it.
 void DrawBreederMenuPrompt(Program& p, const BreederRecord& breeder);
 void ChangeWorkingYear(Program& p, BreederRecord& breeder);

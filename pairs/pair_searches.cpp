@@ -9,10 +9,10 @@
 #include "data/text_field.h"
 #include "pairs/pair_card.h"
 #include "pairs/pair_menu.h"
-#include "shell/cp437.h"
 #include "shell/field_editor.h"
 #include "shell/menu_widget.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -91,14 +91,14 @@ void SearchPairs(Program& p, BreederRecord& breeder) {
     const std::string key = ToUpper(TrimRight(typed));
 
     SeasonFile file(p.dir, breeder.breederNumber, breeder.workingYear);
-    std::vector<char> bytes;
+    std::vector<PairRecord> pairs;
     // A name that cannot be a file name holds no pair; a file that cannot be read is a failure.
-    if (!file.Refused() && (!file.IsOpen() || !file.ReadAll(bytes))) {
+    if (!file.Refused() && (!file.IsOpen() || !file.ReadAllAs(pairs))) {
       ShowFailure(p, Tx("No se puede leer el archivo de parejas. ") + file.Error());
       continue;
     }
-    for (size_t n = 1; n * kPairRecordSize <= bytes.size(); ++n) {
-      std::memcpy(&p.CurrentPair, bytes.data() + (n - 1) * kPairRecordSize, kPairRecordSize);
+    for (size_t n = 1; n <= pairs.size(); ++n) {
+      p.CurrentPair = pairs[n - 1];
       if (!Matches(p.CurrentPair, kind, key)) continue;
       DrawPairCard(p, "BUSQUEDA DE PAREJAS ");
       ShowPair(p, breeder, static_cast<long>(n));

@@ -5,9 +5,9 @@
 #include "data/text_field.h"
 #include "reports/pair_cards.h"
 #include "reports/report_input.h"
-#include "shell/cp437.h"
 #include "shell/field_editor.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 std::vector<std::string> BlankCardLines(const char (&breederNumber)[4],
                                         const char (&workingYear)[4], bool upper) {

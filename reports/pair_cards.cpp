@@ -1,13 +1,11 @@
 #include "reports/pair_cards.h"
 
-#include <cstring>
-
 #include "data/season_file.h"
 #include "data/text_field.h"
 #include "reports/report_format.h"
 #include "reports/report_input.h"
-#include "shell/cp437.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -82,18 +80,17 @@ void PrintPairCards(Program& p) {
   const char(&number)[4] = p.CurrentBreeder.breederNumber;
   const DataDirectoryListing listing(p.dir);
   p.printer.Begin("fichas");
-  std::vector<char> bytes;
+  std::vector<PairRecord> pairs;
+  std::string error;
   for (const Season& season : SeasonsOfRange(listing, number, first, last)) {
-    RecordFile file(season.path, kPairRecordSize);
-    if (!file.IsOpen() || !file.ReadAll(bytes)) {
+    if (!ReadSeasonPairs(season.path, pairs, error)) {
       p.printer.Cancel();  // half a report is not printed
-      ShowFailure(
-          p, Tx("No se puede leer un archivo de parejas; no se ha impreso nada. ") + file.Error());
+      ShowFailure(p, Tx("No se puede leer un archivo de parejas; no se ha impreso nada. ") + error);
       return;
     }
-    const long n = static_cast<long>(bytes.size() / kPairRecordSize);
+    const long n = static_cast<long>(pairs.size());
     const auto card = [&](long k) {
-      std::memcpy(&p.CurrentPair, bytes.data() + (k - 1) * kPairRecordSize, kPairRecordSize);
+      p.CurrentPair = pairs[static_cast<size_t>(k - 1)];
       return PairCardLines(number, season.year, k, p.CurrentPair);
     };
     for (long k = 1; k <= n; k += 2) {

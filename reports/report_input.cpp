@@ -6,9 +6,9 @@
 #include "data/season_file.h"
 #include "data/text_field.h"
 #include "reports/report_format.h"
-#include "shell/cp437.h"
 #include "shell/field_editor.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 std::string EditableText(std::string_view field) {
   std::string text(field);

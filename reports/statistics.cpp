@@ -1,12 +1,10 @@
 #include "reports/statistics.h"
 
-#include <cstring>
-
 #include "data/season_file.h"
 #include "reports/report_format.h"
 #include "reports/report_input.h"
-#include "shell/cp437.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 
@@ -66,23 +64,16 @@ YearStatistics ComputeYearStatistics(const fs::path& dir, const char (&breederNu
                                      long firstYear, long lastYear, PairRecord& lastPair) {
   YearStatistics out;
   const DataDirectoryListing listing(dir);
-  std::vector<char> bytes;
+  std::vector<PairRecord> pairs;
   for (const Season& season : SeasonsOfRange(listing, breederNumber, firstYear, lastYear)) {
-    RecordFile file(season.path, kPairRecordSize);
-    if (!file.IsOpen() || !file.ReadAll(bytes)) {
+    if (!ReadSeasonPairs(season.path, pairs, out.error)) {
       out.read = false;
-      out.error = file.Error();
       return out;
     }
-    const size_t n = bytes.size() / kPairRecordSize;
-    if (n == 0) continue;  // only a partial record: no pair, no row
+    if (pairs.empty()) continue;  // only a partial record: no pair, no row
     BreedingCounts season_counts;
-    PairRecord pair;
-    for (size_t i = 0; i < n; ++i) {
-      std::memcpy(&pair, bytes.data() + i * kPairRecordSize, kPairRecordSize);
-      season_counts.Add(pair);
-    }
-    lastPair = pair;
+    for (const PairRecord& pair : pairs) season_counts.Add(pair);
+    lastPair = pairs.back();
     out.rows.push_back(SeasonRow(season.year, season_counts));
     out.total.Add(season_counts);
   }

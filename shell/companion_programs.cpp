@@ -3,7 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <vector>
+
+#include "shell/companion_files.h"
 
 namespace fs = std::filesystem;
 
@@ -19,23 +20,15 @@ std::string ShellQuote(std::string_view text) {
 }
 
 std::string CompanionCommand(const Program& p, std::string_view dosName) {
-  std::vector<std::string> names;
-  if (dosName == "zorhlp.exe")
-    names = {"zorhlp", "zorhlp.exe"};
-  else
-    names = {std::string(dosName)};
-  for (const fs::path& dir : {p.dir, p.programDir, p.installDir}) {
-    if (dir.empty()) continue;
-    for (const std::string& name : names) {
-      fs::path candidate = dir / name;
-      std::error_code ec;
-      if (!fs::is_regular_file(candidate, ec)) continue;
-      std::string quoted = ShellQuote(fs::absolute(candidate, ec).string());
-      // A script that lost its execute bit still runs through the shell.
-      return ::access(candidate.c_str(), X_OK) == 0 ? quoted : "/bin/sh " + quoted;
-    }
-  }
-  return std::string(dosName);
+  const bool viewer = dosName == "zorhlp.exe";
+  const auto found =
+      viewer ? FindCompanion({p.dir, p.programDir, p.installDir}, {"zorhlp", "zorhlp.exe"})
+             : FindCompanion({p.dir, p.programDir, p.installDir}, {dosName});
+  if (!found) return std::string(dosName);
+  std::error_code ec;
+  const std::string quoted = ShellQuote(fs::absolute(*found, ec).string());
+  // A script that lost its execute bit still runs through the shell.
+  return ::access(found->c_str(), X_OK) == 0 ? quoted : "/bin/sh " + quoted;
 }
 
 void StartHelpViewer(Program& p) {

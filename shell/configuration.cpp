@@ -1,8 +1,8 @@
 #include "shell/configuration.h"
 
 #include "data/record_file.h"
-#include "shell/cp437.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void ShowOptionsScreen(Program& p) {
     PrintAt(p, 13, 21, p.MonitorType == 1 ? "*" : " ");
     SetColourRole(p, RoleNormal);
     std::string key = WaitKey(p);
-    switch (static_cast<unsigned char>(key.back())) {
+    switch (ScanCode(key)) {
       case scan::Space:
         if (option == 1)
           p.WelcomeSound = p.WelcomeSound == 1 ? 0 : 1;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/cp437.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ void EditField(Program& p, std::string& oldValue, std::string& newValue, int row
     c.MoveCursor(row, column + f.pos - f.view, true);
     std::string key = WaitKey(p);
     if (key.empty()) continue;
-    if (key.size() > 1 && key[0] == '\0') {
-      switch (static_cast<unsigned char>(key[1])) {
+    if (keys::IsExtended(key)) {
+      switch (ScanCode(key)) {
         case scan::Down:
           if (!f.editing) return f.Leave(EditNext, RoleAttention, result);
           break;
@@ -118,7 +118,7 @@ void EditField(Program& p, std::string& oldValue, std::string& newValue, int row
       }
       continue;
     }
-    unsigned char k = static_cast<unsigned char>(key.back());
+    const int k = ScanCode(key);
     if (k == scan::Enter) return f.Leave(EditAccept, RoleNormal, result);
     if (k == scan::Backspace) {
       SetColourRole(p, RoleEditing);

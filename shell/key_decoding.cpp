@@ -2,8 +2,8 @@
 
 #include <curses.h>
 
-#include "shell/console.h"
-#include "shell/cp437.h"
+#include "shell/keys.h"
+#include "text/cp437.h"
 
 std::string DecodeKey(bool isKeyCode, unsigned int code) {
   if (isKeyCode) {

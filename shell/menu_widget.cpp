@@ -17,7 +17,7 @@ int ChooseMenuItem(Program& p, const MenuLayout& menu, int& cursor,
     }
     drawPrompt(p);
     SetColourRole(p, RoleNormal);
-    const unsigned char k = static_cast<unsigned char>(WaitKey(p).back());
+    const int k = ScanCode(WaitKey(p));
     if (k >= menu.firstDigit && k <= menu.lastDigit)
       cursor = k - '0';
     else if (k == scan::Up)

@@ -7,9 +7,9 @@
 
 #include "data/breeder_record.h"
 #include "data/pair_record.h"
+#include "print/printer.h"
 #include "shell/colour_table.h"
 #include "shell/console.h"
-#include "shell/printer.h"
 #include "shell/spinner.h"
 
 struct Program {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/cp437.h"
+#include "text/cp437.h"
 
 void BuildColourTable(Program& p) {
   p.ColourTable = MakeColourTable(p.noColour ? int16_t{1} : p.MonitorType);

@@ -20,9 +20,9 @@
 #include <term.h>
 
 #include "shell/console.h"
-#include "shell/cp437.h"
 #include "shell/key_decoding.h"
 #include "shell/program_end.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -1,12 +1,6 @@
 #include "tools/csv_export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "data/bird_base.h"
@@ -14,21 +8,16 @@
 #include "data/breeder_file.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
+#include "data/season_file.h"
 #include "data/text_field.h"
-#include "shell/cp437.h"
+#include "io/error_reason.h"
+#include "io/output_file.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 
 std::string CsvValue(std::string_view text, char delimiter) {
-  std::string bytes = TrimRight(text);
-  bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
-  std::string utf8;
-  for (unsigned char b : bytes) {
-    if (b == '\r' || b == '\n' || b == '\t')
-      utf8 += static_cast<char>(b);
-    else
-      cp437::AppendUtf8(utf8, cp437::ToUnicode(b));
-  }
+  const std::string utf8 = cp437::ToUtf8(TrimRight(text));
   if (utf8.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string::npos) return utf8;
   std::string quoted = "\"";
   for (char c : utf8) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -37,15 +26,10 @@ std::string CsvValue(std::string_view text, char delimiter) {
 
 namespace {
 
+// One CSV file of the export, gathered in memory and written whole.
 class CsvFile {
  public:
-  CsvFile(const fs::path& path, char delimiter) : delimiter_(delimiter) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ < 0) error_ = errno;
-  }
-  ~CsvFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  CsvFile(const fs::path& path, char delimiter) : out_(path), delimiter_(delimiter) {}
   // A row of values already in UTF-8 (a header) or of code page 437 fields.
   void Header(const std::vector<std::string>& names) {
     std::string line;
@@ -60,21 +44,23 @@ class CsvFile {
     Put(line + "\r\n");
   }
   bool Finish() {
-    if (fd_ >= 0 && !error_ && ::fsync(fd_) != 0) error_ = errno;
-    return error_ == 0;
+    if (!buffer_.empty()) out_.Write(buffer_);
+    buffer_.clear();
+    return out_.Commit(false);
   }
-  int Error() const { return error_; }
+  std::string Reason() const { return out_.Reason(); }
 
  private:
+  // Written a large block at a time.
   void Put(const std::string& s) {
-    for (size_t done = 0; fd_ >= 0 && !error_ && done < s.size();) {
-      const ssize_t n = ::write(fd_, s.data() + done, s.size() - done);
-      if (n < 0 && errno != EINTR) error_ = errno;
-      if (n > 0) done += static_cast<size_t>(n);
+    buffer_ += s;
+    if (buffer_.size() >= (1u << 20)) {
+      out_.Write(buffer_);
+      buffer_.clear();
     }
   }
-  int fd_ = -1;
-  int error_ = 0;
+  OutputFile out_;
+  std::string buffer_;
   char delimiter_;
 };
 
@@ -82,43 +68,15 @@ std::string Number(long v) {
   return std::to_string(v);
 }
 
-// The breeder a season file belongs to and the digits of its year: "12998.DAT" is breeder 12,
-// season 998. The longest breeder number that fits wins.
-bool SeasonOf(const std::string& file, const std::vector<BreederRecord>& breeders,
-              std::string& number, std::string& digits) {
-  std::string upper = ToUpper(file);
-  if (upper.size() < 5 || upper.substr(upper.size() - 4) != ".DAT") return false;
-  const std::string stem = file.substr(0, file.size() - 4);
-  bool found = false;
-  for (const BreederRecord& b : breeders) {
-    const std::string n = Trimmed(b.breederNumber);
-    if (n.empty() || stem.size() <= n.size() || stem.size() > n.size() + 3) continue;
-    if (ToUpper(stem.substr(0, n.size())) != ToUpper(n)) continue;
-    const std::string rest = stem.substr(n.size());
-    if (!std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      continue;
-    if (!found || n.size() > number.size()) {
-      number = n;
-      digits = rest;
-      found = true;
-    }
-  }
-  return found;
-}
-
 }  // namespace
 
 bool ExportCsv(const fs::path& dataDir, const fs::path& destination, char delimiter,
                ExportCounts& counts, std::string& error) {
   std::error_code ec;
-  if (fs::exists(destination, ec)) {
-    if (!fs::is_directory(destination, ec) || !fs::is_empty(destination, ec)) {
-      error = Tx("El destino ") + destination.string() +
-              Tx(" ya existe y no está vacío; no se sobrescribe nada.");
-      return false;
-    }
-  } else if (::mkdir(destination.c_str(), 0755) != 0) {
-    error = Tx("No se puede crear ") + destination.string() + ": " + ErrorReason(errno) + ".";
+  if (fs::exists(destination, ec) &&
+      (!fs::is_directory(destination, ec) || !fs::is_empty(destination, ec))) {
+    error = Tx("El destino ") + destination.string() +
+            Tx(" ya existe y no está vacío; no se sobrescribe nada.");
     return false;
   }
   // Only read: a breeder file that is not there is not made.
@@ -126,15 +84,36 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, char delimi
   const auto breederFile = DataFilePath(dataDir, kBreederFile);
   if (breederFile && fs::exists(*breederFile, ec) && !ReadAllBreeders(dataDir, breeders, error))
     return false;
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dataDir, ec))
+    if (e.is_regular_file(ec)) files.push_back(e.path().filename().string());
+  if (ec) {
+    error = Tx("No se puede leer ") + dataDir.string() + ": " + ErrorReason(ec.value()) + ".";
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  const BirdBaseReader base(dataDir, nullptr, false);
+  if (base.Failed()) {
+    error = base.Error();
+    return false;
+  }
 
-  CsvFile people(destination / "criadores.csv", delimiter);
+  // Everything goes into a folder of its own beside the destination, which takes its place only
+  // once every file is whole.
+  OutputFolder folder(destination);
+  if (!folder.IsOpen()) {
+    error = Tx("No se puede crear ") + destination.string() + ": " + folder.Reason() + ".";
+    return false;
+  }
+  ExportCounts made;
+  CsvFile people(folder.Path() / "criadores.csv", delimiter);
   people.Header({"numero", "nombre", "apellidos", "ejercicio"});
   for (const BreederRecord& b : breeders) {
     people.Row({Whole(b.breederNumber), Whole(b.name), Whole(b.surnames), Whole(b.workingYear)});
-    ++counts.breeders;
+    ++made.breeders;
   }
 
-  CsvFile cards(destination / "parejas.csv", delimiter);
+  CsvFile cards(folder.Path() / "parejas.csv", delimiter);
   std::vector<std::string> header = {"criador", "archivo", "temporada", "pareja", "estado"};
   for (const char* who : {"macho", "hembra"})
     for (const char* what : {"anilla", "año", "variedad", "procedencia"})
@@ -144,22 +123,13 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, char delimi
       header.push_back("puesta" + std::to_string(k) + "_" + what);
   header.push_back("observaciones");
   cards.Header(header);
-  std::vector<std::string> files;
-  for (const auto& e : fs::directory_iterator(dataDir, ec))
-    if (e.is_regular_file(ec)) files.push_back(e.path().filename().string());
-  std::sort(files.begin(), files.end());
-  std::vector<char> bytes;
+  std::vector<PairRecord> pairs;
   for (const std::string& file : files) {
     std::string number, digits;
-    if (!SeasonOf(file, breeders, number, digits)) continue;
-    RecordFile season(dataDir / file, kPairRecordSize);
-    if (!season.IsOpen() || !season.ReadAll(bytes)) {
-      error = season.Error();
-      return false;
-    }
-    for (size_t n = 1; n * kPairRecordSize <= bytes.size(); ++n) {
-      PairRecord r;
-      std::memcpy(&r, bytes.data() + (n - 1) * kPairRecordSize, kPairRecordSize);
+    if (!SeasonOfFileName(file, breeders, number, digits)) continue;
+    if (!ReadSeasonPairs(dataDir / file, pairs, error)) return false;
+    for (size_t n = 1; n <= pairs.size(); ++n) {
+      const PairRecord& r = pairs[n - 1];
       std::vector<std::string> row = {number, file, digits, Number(static_cast<long>(n)),
                                       r.status == Active    ? "activa"
                                       : r.status == Dropped ? "baja"
@@ -174,29 +144,30 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, char delimi
       }
       row.push_back(Whole(r.remarks));
       cards.Row(row);
-      ++counts.pairs;
+      ++made.pairs;
     }
   }
 
-  CsvFile birds(destination / "pajaros.csv", delimiter);
+  CsvFile birds(folder.Path() / "pajaros.csv", delimiter);
   birds.Header({"criador", "anilla", "año", "variedad", "padre", "madre"});
-  const BirdBaseReader base(dataDir, nullptr, false);
-  if (base.Failed()) {
-    error = base.Error();
-    return false;
-  }
   for (size_t i = 0; i < base.Count(); ++i) {
     const BirdRecord& r = base.At(i);
     const BirdKeyParts parts = SplitBirdKey(r.birdKey);
     birds.Row({parts.breederNumber, parts.ring, parts.year, Whole(r.variety), Whole(r.fatherKey),
                Whole(r.motherKey)});
-    ++counts.birds;
+    ++made.birds;
   }
   for (CsvFile* f : {&people, &cards, &birds}) {
     if (!f->Finish()) {
-      error = Tx("No se pudo escribir la exportación: ") + ErrorReason(f->Error()) + ".";
+      error = Tx("No se pudo escribir la exportación: ") + f->Reason() + ".";
       return false;
     }
   }
+  if (!folder.Commit()) {
+    error = Tx("No se pudo escribir la exportación en ") + destination.string() + ": " +
+            folder.Reason() + ".";
+    return false;
+  }
+  counts = made;
   return true;
 }

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "data/text_field.h"
-#include "shell/cp437.h"
+#include "text/cp437.h"
 
 bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
                     std::string& error) {

@@ -103,7 +103,7 @@ TEST_F(ManageBreedersTest, LeftoverTemporaryFileIsDiscardedAndAPartialTailDroppe
   WriteFile("CRIADTMP.DAT", std::string(128 * 5, 'x'));
   WriteFile("CRIADOR.DAT", three + "tail");
   std::string error;
-  ASSERT_TRUE(DeleteBreeder(p, 1, error));
+  ASSERT_TRUE(DeleteBreeder(dir, 1, error));
   EXPECT_EQ(ReadFile("CRIADOR.DAT"), three.substr(128));
   EXPECT_EQ(ReadFile("CRIADOR.BAK"), three + "tail");
 }
@@ -113,7 +113,7 @@ TEST_F(ManageBreedersTest, PlantedTemporaryLinkIsNeverWrittenThrough) {
   { std::ofstream(outside) << "keep"; }
   std::filesystem::create_symlink(outside, dir / "CRIADTMP.DAT");
   std::string error;
-  EXPECT_TRUE(DeleteBreeder(p, 2, error)) << error;
+  EXPECT_TRUE(DeleteBreeder(dir, 2, error)) << error;
   std::ifstream in(outside);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
   EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 2 * 128u);
@@ -123,7 +123,7 @@ TEST_F(ManageBreedersTest, PlantedTemporaryLinkIsNeverWrittenThrough) {
 TEST_F(ManageBreedersTest, FailedDeletionLeavesTheBreederFile) {
   std::filesystem::create_directory(dir / "CRIADTMP.DAT");  // cannot even be created
   std::string error;
-  EXPECT_FALSE(DeleteBreeder(p, 2, error));
+  EXPECT_FALSE(DeleteBreeder(dir, 2, error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ReadFile("CRIADOR.DAT"), three);
   Keys({keys::Del, "s", "x"});

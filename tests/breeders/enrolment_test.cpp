@@ -16,18 +16,23 @@ class Enrolment : public ProgramTest {
 };
 
 TEST_F(Enrolment, UnknownNumberEnrolsWithoutPasswordAndTheNextLoginGoesStraightIn) {
-  // login "12"; yes; name, surnames, number kept, year; no password; correct; no pair menu
-  Keys({"12", keys::Enter, "s", "Ana", keys::Enter, "Ruiz Gil", keys::Enter, keys::Enter, "1998",
-        keys::Enter, "n", "s", "n"});
-  ASSERT_TRUE(Run(BreederLogin));
+  Store(p.CurrentBreeder.breederNumber, "12");
+  // yes; name, surnames, number kept, year; no password; correct; then the pair menu or not
+  for (const char* menu : {"n", "s"}) {
+    Keys({"s", "Ana", keys::Enter, "Ruiz Gil", keys::Enter, keys::Enter, "1998", keys::Enter, "n",
+          "s", menu});
+    int open = -1;
+    ASSERT_TRUE(Run([&](Program& q) { open = EnrolBreeder(q); }));
+    EXPECT_EQ(open, menu[0] == 's' ? 1 : 0);
+    EXPECT_EQ(TextAt(21, 20, 46), "Deseas ir al menu de gestión de parejas (s/n)?");
+  }
   auto all = Stored();
-  ASSERT_EQ(all.size(), 1u);
+  ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(Bytes(all[0]), Bytes(MakeBreeder("12", "1998", "Ana", "Ruiz Gil", "")));
-  bool menu = false;
-  device.onKey = [&](const Screen&) { menu |= TextAt(6, 6, 20) == " GESTION DE PAREJAS "; };
-  Keys({"12", keys::Enter, "7", keys::Enter});
-  ASSERT_TRUE(Run(BreederLogin));
-  EXPECT_TRUE(menu);
+  Keys({"12", keys::Enter});
+  LoginOutcome login = LoginLeft;
+  ASSERT_TRUE(Run([&](Program& q) { login = BreederLogin(q); }));
+  EXPECT_EQ(login, LoginAccepted);
 }
 
 TEST_F(Enrolment, FormLabelsAndMaskedPassword) {

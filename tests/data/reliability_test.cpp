@@ -7,8 +7,8 @@
 #include "breeders/criador.h"
 #include "data/record_file.h"
 #include "genealogy/genera.h"
+#include "menus/menus.h"
 #include "pairs/pair_searches.h"
-#include "shell/menus.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -59,7 +59,7 @@ TEST_F(Reliability, ALinkedBreederFileKeepsItsLink) {
   }
   fs::create_symlink(elsewhere / "CRIADOR.DAT", dir / "CRIADOR.DAT");
   std::string error;
-  ASSERT_TRUE(DeleteBreeder(p, 2, error)) << error;
+  ASSERT_TRUE(DeleteBreeder(dir, 2, error)) << error;
   EXPECT_TRUE(fs::is_symlink(dir / "CRIADOR.DAT"));
   EXPECT_EQ(fs::file_size(elsewhere / "CRIADOR.DAT"), 2 * 128u);
   EXPECT_EQ(ReadFile("CRIADOR.BAK").size(), 3 * 128u);

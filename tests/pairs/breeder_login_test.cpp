@@ -2,6 +2,7 @@
 
 #include "data/breeder_file.h"
 #include "data/season_file.h"
+#include "data/text_field.h"
 #include "pairs/pair_menu.h"
 #include "shell/line_input.h"
 #include "shell/program_end.h"
@@ -15,38 +16,42 @@ class Login : public ProgramTest {
     WriteFile("CRIADOR.DAT",
               ReadFile("CRIADOR.DAT") + Bytes(MakeBreeder(number, year, "Ana", "Ruiz", password)));
   }
-  // True when the pair menu was on screen at some key.
-  bool ReachedPairMenu() const { return pairMenuSeen; }
-  void WatchForPairMenu() {
-    device.onKey = [&](const Screen&) {
-      pairMenuSeen |= TextAt(6, 6, 20) == " GESTION DE PAREJAS ";
-    };
+  // Runs the login to its end; what it leads to.
+  LoginOutcome RunLogin() {
+    LoginOutcome outcome = LoginLeft;
+    EXPECT_TRUE(Run([&](Program& q) { outcome = BreederLogin(q); }));
+    return outcome;
   }
-  bool pairMenuSeen = false;
 };
 
 TEST_F(Login, EnterAloneReturnsAndTouchesNoFile) {
   Keys({" ", keys::Enter});
-  ASSERT_TRUE(Run(BreederLogin));
+  EXPECT_EQ(RunLogin(), LoginLeft);
   EXPECT_FALSE(Exists("CRIADOR.DAT"));
   EXPECT_EQ(TextAt(10, 4, 32), "Introduce tu número de criador: ");
 }
 
 TEST_F(Login, LowerCaseNumberFindsTheBreederAndNoPasswordPassesAtOnce) {
   Enrolled("AB", "");
-  WatchForPairMenu();
-  Keys({"ab", keys::Enter, "7", keys::Enter});
-  ASSERT_TRUE(Run(BreederLogin));
-  EXPECT_TRUE(ReachedPairMenu());
+  Keys({"ab", keys::Enter});
+  EXPECT_EQ(RunLogin(), LoginAccepted);
+  EXPECT_EQ(TextAt(11, 4, 6), "[ 1 ] ");
+  EXPECT_EQ(Trimmed(p.CurrentBreeder.breederNumber), "AB");
+}
+
+TEST_F(Login, AnUnknownNumberLeadsToTheEnrolmentWithTheNumberCut) {
+  Enrolled("AB", "");
+  Keys({"xy12345", keys::Enter});
+  EXPECT_EQ(RunLogin(), LoginUnknownBreeder);
+  EXPECT_EQ(Whole(p.CurrentBreeder.breederNumber), "XY12");
+  EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);
 }
 
 // A number stored in lower case (from elsewhere) logs in instead of offering a new enrolment.
 TEST_F(Login, NumberStoredInLowerCaseStillLogsIn) {
   Enrolled("34cd", "");
-  WatchForPairMenu();
-  Keys({"34CD", keys::Enter, "7", keys::Enter});
-  ASSERT_TRUE(Run(BreederLogin));
-  EXPECT_TRUE(ReachedPairMenu());
+  Keys({"34CD", keys::Enter});
+  EXPECT_EQ(RunLogin(), LoginAccepted);
   EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);  // no second record
 }
 
@@ -58,7 +63,7 @@ TEST_F(Login, AnUnreadableBreederFileIsToldNotTakenForAnUnknownBreeder) {
     told |= ScreenShows("No se puede leer el");
     enrolment |= ScreenShows("Deseas actualizar los datos");
   };
-  ASSERT_TRUE(Run(BreederLogin));
+  EXPECT_EQ(RunLogin(), LoginLeft);
   EXPECT_TRUE(told);
   EXPECT_FALSE(enrolment);
 }
@@ -130,7 +135,7 @@ class PairMenuTest : public ProgramTest {
       if (HasRole(r, 7, RoleSelected)) rows.push_back(r);
     return rows;
   }
-  void Menu() { PairMenu(p, p.CurrentBreeder); }
+  int Menu() { return PairMenu(p, p.CurrentBreeder); }
 };
 
 TEST_F(PairMenuTest, ScreenCountsAndCreatesTheSeasonFile) {
@@ -166,21 +171,33 @@ TEST_F(PairMenuTest, HelpItemStartsTheViewerAndKeepsTheCursor) {
   EXPECT_EQ(Highlighted(), std::vector<int>{13});
 }
 
-TEST_F(PairMenuTest, LeavingAsksAboutTheRegenerationOnlyAfterAChange) {
+TEST_F(PairMenuTest, LeavingAsksForTheRegenerationQuestionOnlyAfterAChange) {
+  int asks = -1;
   Keys({"7", keys::Enter});
-  ASSERT_TRUE(Run([&](Program&) { Menu(); }));
-  EXPECT_EQ(device.Pending(), 0u);
+  ASSERT_TRUE(Run([&](Program&) { asks = Menu(); }));
+  EXPECT_EQ(asks, 0);
   p.PairDataChanged = 1;
-  Keys({"7", keys::Enter, "n"});
-  ASSERT_TRUE(Run([&](Program&) { Menu(); }));
+  Keys({"7", keys::Enter});
+  ASSERT_TRUE(Run([&](Program&) { asks = Menu(); }));
+  EXPECT_EQ(asks, 1);
+  EXPECT_EQ(p.PairDataChanged, 1);
+}
+
+TEST_F(PairMenuTest, TheRegenerationQuestion) {
+  p.PairDataChanged = 1;
+  bool yes = true;
+  Keys({"n"});
+  ASSERT_TRUE(Run([&](Program& q) { yes = AskAboutRegeneration(q); }));
+  EXPECT_FALSE(yes);
+  EXPECT_EQ(TextAt(3, 3, 71),
+            "Se han modificado las bases de datos. Si desea realizar alguna consulta");
   EXPECT_EQ(TextAt(8, 3, 47), "Desea regenerar la base de datos general (s/n)?");
   EXPECT_EQ(p.PairDataChanged, 0);
   p.PairDataChanged = 1;
-  WriteFile("GTIPOS.DAT", "old");
-  Keys({"7", keys::Enter, "s", "1998", keys::Enter, "1998", keys::Enter, "x"});
-  ASSERT_TRUE(Run([&](Program&) { Menu(); }));
-  EXPECT_EQ(ReadFile("GTIPOS.DAT"), "");  // the real regeneration ran
-  EXPECT_EQ(p.PairDataChanged, 1);
+  Keys({"s"});
+  ASSERT_TRUE(Run([&](Program& q) { yes = AskAboutRegeneration(q); }));
+  EXPECT_TRUE(yes);
+  EXPECT_EQ(p.PairDataChanged, 1);  // the regeneration keeps it
 }
 
 TEST_F(PairMenuTest, ChangeWorkingYear) {

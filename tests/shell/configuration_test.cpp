@@ -1,6 +1,6 @@
 #include "shell/configuration.h"
 
-#include "shell/menus.h"
+#include "menus/menus.h"
 #include "tests/support/program_fixture.h"
 
 class Configuration : public ProgramTest {

@@ -11,10 +11,10 @@
 
 #include "data/breeder_file.h"
 #include "shell/console.h"
-#include "shell/cp437.h"
 #include "shell/program.h"
 #include "shell/screenkit.h"
-#include "shell/scripted_device.h"
+#include "tests/support/scripted_device.h"
+#include "text/cp437.h"
 
 std::filesystem::path MakeTempDir();
 // What a shell command prints on its standard output.

@@ -56,7 +56,7 @@ TEST_F(ToolCommands, InbreedingOfABirdAndOfAPair) {
             0);
   EXPECT_NE(out.find("(F): 0,00 %"), std::string::npos) << out;
   EXPECT_EQ(Zorvel({"inbreeding", "AB12", "9", "2000"}, out), 1);
-  EXPECT_EQ(Zorvel({"inbreeding", "--frob"}, out), 1);
+  EXPECT_EQ(Zorvel({"inbreeding", "--frob"}, out), 2);
   EXPECT_EQ(Zorvel({"inbreeding", "--help"}, out), 0);
   EXPECT_NE(out.find("Uso: zorvel inbreeding"), std::string::npos);
 }
@@ -83,7 +83,7 @@ TEST_F(ToolCommands, ExportRoundTripsAwkwardValuesThroughPythonsCsv) {
   WriteFile("CRIADOR.DAT", Bytes(b));
   PairRecord pair = MakePair("12-1", "1999", "12-2", "1999");
   Store(pair.remarks, Tx("dice \"buena\"; muy, muy buena"));
-  pair.remarks[4] = '\0';  // a zero byte in the text is dropped
+  pair.remarks[4] = '\0';  // a zero byte in the text is a blank
   SetClutch(pair, 1, "01/04/00", 4, 1, 3, 0, "3 *4");
   WriteFile("12000.DAT", Bytes(pair) + "partial");
   const std::string dest = (dir / "salida").string();
@@ -103,7 +103,7 @@ TEST_F(ToolCommands, ExportRoundTripsAwkwardValuesThroughPythonsCsv) {
             std::string::npos)
       << json;
   EXPECT_EQ(json.find("secreto"), std::string::npos);  // never the password
-  EXPECT_NE(json.find("\"dice\\\"buena\\\"; muy, muy buena\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"dice \\\"buena\\\"; muy, muy buena\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"12\", \"12000.DAT\", \"000\", \"1\", \"activa\", \"12-1\""),
             std::string::npos)
       << json;

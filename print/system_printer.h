@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/printer.h"
+#include "print/printer.h"
 
 class SystemPrinter : public Printer {
  public:
@@ -28,9 +28,6 @@ class SystemPrinter : public Printer {
 // The lp command line for the job: {"lp"} with "-d" and ZORVEL_PRINTER when that is set, or
 // when lpstat names a default destination; empty when the machine has no spooler to use.
 std::vector<std::string> SpoolerCommand();
-
-// A job's text for the spooler: UTF-8, with its line ends and form feeds kept.
-std::string JobUtf8(std::string_view stream);
 
 // Runs a command (no shell) with input on its standard input, its output and errors captured;
 // returns its exit status, 127 when it could not be started, -1 when it ran too long.

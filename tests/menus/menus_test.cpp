@@ -1,4 +1,4 @@
-#include "shell/menus.h"
+#include "menus/menus.h"
 
 #include <fstream>
 
@@ -128,4 +128,29 @@ TEST_F(Menus, AboutScreen) {
   EXPECT_EQ(TextAt(11, 4, 32), "Versión 1.2, 01 de Mayo de 1.999");
   EXPECT_EQ(TextAt(15, 4, 30), "Pulsa una tecla para continuar");
   EXPECT_FALSE(console.screen().CursorShown());
+}
+
+// "[1] Gestión de parejas" end to end: a new number is enrolled and goes on to its pair menu;
+// leaving it after a change asks about the regeneration, and yes runs the real one.
+TEST_F(Menus, PairManagementLeadsFromLoginToEnrolmentPairMenuAndRegeneration) {
+  bool pairMenu = false;
+  device.onKey = [&](const Screen&) { pairMenu |= TextAt(6, 6, 20) == " GESTION DE PAREJAS "; };
+  Keys({"12", keys::Enter, "s", "Ana", keys::Enter, "Ruiz", keys::Enter, keys::Enter, "1998",
+        keys::Enter, "n", "s", "s", "7", keys::Enter});
+  ASSERT_TRUE(Run(PairManagement));
+  EXPECT_TRUE(pairMenu);
+  EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);
+
+  p.PairDataChanged = 1;
+  WriteFile("GTIPOS.DAT", "old");
+  Keys({"12", keys::Enter, "7", keys::Enter, "n"});
+  ASSERT_TRUE(Run(PairManagement));
+  EXPECT_EQ(ReadFile("GTIPOS.DAT"), "old");
+  EXPECT_EQ(p.PairDataChanged, 0);
+
+  p.PairDataChanged = 1;
+  Keys({"12", keys::Enter, "7", keys::Enter, "s", "1998", keys::Enter, "1998", keys::Enter, "x"});
+  ASSERT_TRUE(Run(PairManagement));
+  EXPECT_EQ(ReadFile("GTIPOS.DAT"), "");  // the real regeneration ran
+  EXPECT_EQ(p.PairDataChanged, 1);
 }

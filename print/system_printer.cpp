@@ -1,4 +1,4 @@
-#include "reports/system_printer.h"
+#include "print/system_printer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,27 +12,17 @@
 #include <cstring>
 #include <thread>
 
-#include "data/record_file.h"
-#include "reports/pdf_pages.h"
-#include "shell/cp437.h"
+#include "io/error_reason.h"
+#include "io/output_file.h"
+#include "io/writes.h"
+#include "print/job_pdf.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kPrintDir = "impresiones";
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 std::string FirstLine(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
@@ -41,19 +31,6 @@ std::string FirstLine(const std::string& text) {
 }
 
 }  // namespace
-
-std::string JobUtf8(std::string_view stream) {
-  std::string out;
-  for (unsigned char b : stream) {
-    if (b == '\r' || b == '\n' || b == '\f')
-      out += static_cast<char>(b);
-    else if (b < 32)
-      out += ' ';
-    else
-      cp437::AppendUtf8(out, cp437::ToUnicode(b));
-  }
-  return out;
-}
 
 int RunCaptured(const std::vector<std::string>& argv, std::string_view input, std::string& output) {
   int in[2];
@@ -147,7 +124,7 @@ std::string SystemPrinter::End() {
   const std::vector<std::string> lp = SpoolerCommand();
   if (!lp.empty()) {
     std::string output;
-    const int status = RunCaptured(lp, JobUtf8(job_), output);
+    const int status = RunCaptured(lp, cp437::ToUtf8(job_), output);
     if (status == 0) {
       job_.clear();
       return {};
@@ -159,7 +136,7 @@ std::string SystemPrinter::End() {
   // The job as a file: the exact stream and an A4 PDF beside it.
   const fs::path folder = dir_ / kPrintDir;
   std::error_code ec;
-  if (!fs::is_directory(folder, ec) && ::mkdir(folder.c_str(), 0700) != 0) {
+  if (!fs::is_directory(folder, ec) && !MakeFolder(folder, 0700)) {
     job_.clear();
     return refusal + Tx("No se ha podido guardar la impresión en ") + kPrintDir + ": " +
            ErrorReason(errno) + Tx(". No se ha impreso nada.");
@@ -168,39 +145,33 @@ std::string SystemPrinter::End() {
   std::tm local{};
   localtime_r(&started_, &local);
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local);
-  std::string base = std::string(stamp) + "-" + report_;
-  int fd = -1;
-  for (int n = 1; fd < 0 && n < 100; ++n) {
-    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    fd = ::open((folder / (name + ".txt")).c_str(),
-                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0)
+  const std::string stem = std::string(stamp) + "-" + report_;
+  std::string pdfBytes, pdfError;
+  const bool pdfMade = MakeJobPdf(job_, pdfBytes, pdfError);
+  OutputFile text(folder / (stem + ".txt"));
+  OutputFile pdf(folder / (stem + ".pdf"));
+  text.Write(job_);
+  if (pdfMade) pdf.Write(pdfBytes);
+  job_.clear();
+  // The first free name of the text takes the PDF with it.
+  std::string base;
+  for (int n = 1; n < 100 && base.empty(); ++n) {
+    const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
+    if (text.CommitAs(folder / (name + ".txt"), false))
       base = name;
-    else if (errno != EEXIST)
+    else if (text.Error() != EEXIST)
       break;
   }
-  const std::string text = std::string(kPrintDir) + "/" + base + ".txt";
-  const std::string pdf = std::string(kPrintDir) + "/" + base + ".pdf";
-  bool written = fd >= 0 && WriteAll(fd, job_) && ::fsync(fd) == 0;
-  int err = errno;
-  if (fd >= 0 && ::close(fd) != 0 && written) {
-    written = false;
-    err = errno;
-  }
-  std::string pdfError;
-  if (!written) {
-    ::unlink((dir_ / text).c_str());
-    job_.clear();
-    return refusal + Tx("No se ha podido guardar la impresión: ") + ErrorReason(err) +
+  if (base.empty()) {
+    return refusal + Tx("No se ha podido guardar la impresión: ") + text.Reason() +
            Tx(". No se ha impreso nada.");
   }
-  if (!WriteJobPdf(dir_ / pdf, job_, pdfError)) {
-    ::unlink((dir_ / pdf).c_str());
-    job_.clear();
-    return refusal + Tx("No se ha podido crear el PDF (") + pdfError +
-           Tx("); el texto de la impresión está en ") + text;
+  const std::string textName = std::string(kPrintDir) + "/" + base + ".txt";
+  const std::string pdfName = std::string(kPrintDir) + "/" + base + ".pdf";
+  if (!pdfMade || !pdf.CommitAs(folder / (base + ".pdf"), false)) {
+    return refusal + Tx("No se ha podido crear el PDF (") + (pdfMade ? pdf.Reason() : pdfError) +
+           Tx("); el texto de la impresión está en ") + textName;
   }
-  job_.clear();
-  if (!refusal.empty()) return refusal + Tx("La impresión se ha guardado en ") + pdf;
-  return Tx("No hay impresora configurada. La impresión está en ") + pdf;
+  if (!refusal.empty()) return refusal + Tx("La impresión se ha guardado en ") + pdfName;
+  return Tx("No hay impresora configurada. La impresión está en ") + pdfName;
 }

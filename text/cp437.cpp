@@ -1,4 +1,4 @@
-#include "shell/cp437.h"
+#include "text/cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -114,6 +114,8 @@ unsigned char UpperCase(unsigned char byte) {
   }
 }
 
+namespace {
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -131,6 +133,8 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+}  // namespace
 
 std::string FromUtf8(std::string_view s) {
   std::string out;
@@ -164,12 +168,14 @@ std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
   for (unsigned char b : bytes) {
-    // Plain ASCII stays ASCII so that texts read naturally in tests and files.
-    if (b < 0x80 && b >= 0x20) {
+    if (b >= 0x20 && b < 0x80)
       out += static_cast<char>(b);
-    } else {
+    else if (b == '\n' || b == '\r' || b == '\f')
+      out += static_cast<char>(b);
+    else if (b < 0x20)
+      out += ' ';
+    else
       AppendUtf8(out, kTable[b]);
-    }
   }
   return out;
 }

@@ -1,4 +1,4 @@
-#include "shell/scripted_device.h"
+#include "tests/support/scripted_device.h"
 
 std::string ScriptedDevice::ReadKey(const Screen& screen, bool wait) {
   if (keys_.empty()) {

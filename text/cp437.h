@@ -24,11 +24,10 @@ unsigned char UpperCase(unsigned char byte);
 // dropped.
 std::string FromUtf8(std::string_view utf8);
 
-// A code page 437 text as UTF-8, for the terminal and the tests.
+// A code page 437 text as UTF-8, for all that leaves the program: files, paper, standard output.
+// Line feed, carriage return and form feed are kept, since they shape a stream; every other
+// control byte (a zero byte of a field never written, a tab) becomes a blank.
 std::string ToUtf8(std::string_view bytes);
-
-// Appends the UTF-8 form of one character.
-void AppendUtf8(std::string& out, char32_t ch);
 
 }  // namespace cp437
 

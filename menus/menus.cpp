@@ -1,5 +1,7 @@
-// The one place that wires every screen of every subsystem into its menu.
-#include "shell/menus.h"
+// The one place that wires every screen of every subsystem into its menu, and the screens into
+// each other: the login leads to the enrolment or the pair menu, the pair menu to the
+// regeneration.
+#include "menus/menus.h"
 
 #include <functional>
 #include <vector>
@@ -9,15 +11,16 @@
 #include "data/record_file.h"
 #include "genealogy/genera.h"
 #include "pairs/breeder_login.h"
+#include "pairs/pair_menu.h"
 #include "reports/blank_sheets.h"
 #include "reports/pair_cards.h"
 #include "reports/statistics.h"
 #include "shell/companion_programs.h"
 #include "shell/configuration.h"
-#include "shell/cp437.h"
 #include "shell/menu_widget.h"
 #include "shell/program_end.h"
 #include "shell/screenkit.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -54,6 +57,13 @@ void RunMenu(Program& p, const MenuDefinition& menu) {
 
 }  // namespace
 
+void PairManagement(Program& p) {
+  const LoginOutcome login = BreederLogin(p);
+  const bool open =
+      login == LoginAccepted || (login == LoginUnknownBreeder && EnrolBreeder(p) == 1);
+  if (open && PairMenu(p, p.CurrentBreeder) == 1 && AskAboutRegeneration(p)) RegenerateBirdBase(p);
+}
+
 void ShowAboutScreen(Program& p) {
   DrawScreenHeader(p);
   if (p.WelcomeSound == 1) PlayWelcomeTune(p);
@@ -70,7 +80,7 @@ void MainMenu(Program& p) {
               "Seleccione la opción y pulse [enter] ",
               '1',
               '7',
-              {{{1, 8, "[1] Gestión de parejas "}, BreederLogin},
+              {{{1, 8, "[1] Gestión de parejas "}, PairManagement},
                {{2, 9, "[2] Gestión de archivos"}, FilesMenu},
                {{3, 10, "[3] Consultas generales"}, GeneralQueriesMenu},
                {{4, 11, "[4] Gestión de informes"}, ReportsMenu},

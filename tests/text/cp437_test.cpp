@@ -1,4 +1,4 @@
-#include "shell/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +41,17 @@ TEST(Cp437Letters, TypedLettersWithoutAFormBecomeTheNearestOne) {
   struct Case {
     char32_t typed;
     const char* kept;
-  } cases[] = {{U'Á', "A"}, {U'Í', "I"}, {U'Ó', "O"}, {U'Ú', "U"}, {U'Ő', "Ö"}, {U'ű', "ü"},
-               {U'ã', "a"}, {U'ñ', "ñ"}, {U'€', ""},  {U'→', "→"}, {U'✓', ""}};
+  } cases[] = {{U'Á', "A"}, {U'Í', "I"}, {U'Ó', "O"}, {U'Ú', "U"}, {U'Ő', "Ö"},
+               {U'ű', "ü"}, {U'ã', "a"}, {U'ñ', "ñ"}, {U'€', ""},  {U'✓', ""}};
   for (const Case& c : cases) {
     const int byte = cp437::FromTyped(c.typed);
     const std::string kept = byte < 0 ? "" : cp437::ToUtf8(std::string(1, static_cast<char>(byte)));
     EXPECT_EQ(kept, c.kept) << static_cast<uint32_t>(c.typed);
   }
+  EXPECT_EQ(cp437::FromTyped(U'→'), 0x1A);  // a character of the code page below 32
   EXPECT_EQ(cp437::ToUtf8(Tx("Álvarez Núñez")), "Alvarez Núñez");
+}
+
+TEST(Cp437, TextLeavingTheProgramKeepsLineBreaksAndBlanksOtherControlBytes) {
+  EXPECT_EQ(cp437::ToUtf8(std::string("a\0b\tc\x01\x1A\r\n\f\xA4\xCD", 12)), "a b c  \r\n\fñ═");
 }

@@ -7,6 +7,9 @@
 [[noreturn]] void RunProgram(Program& p);
 void ShowAboutScreen(Program& p);
 void MainMenu(Program& p);
+// "[1] Gestión de parejas": the login, then the enrolment or the pair menu, then the
+// regeneration when the pair menu asks for it.
+void PairManagement(Program& p);
 void GeneralQueriesMenu(Program& p);
 void FilesMenu(Program& p);
 void ReportsMenu(Program& p);

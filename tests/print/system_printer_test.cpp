@@ -1,4 +1,4 @@
-#include "reports/system_printer.h"
+#include "print/system_printer.h"
 
 #include <sys/stat.h>
 
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "reports/pdf_pages.h"
-#include "shell/cp437.h"
+#include "print/job_pdf.h"
 #include "tests/support/program_fixture.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,6 @@
 // to the inch, as the sheets would come out of a printer.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +11,5 @@
 // characters are folded, as a printer folds them.
 std::vector<std::vector<std::string>> JobSheets(std::string_view stream);
 
-// Writes the PDF; false, with the reason, when it could not be written.
-bool WriteJobPdf(const std::filesystem::path& path, std::string_view stream, std::string& error);
-
-// Ends a cairo PDF: the pages written out and everything let go. False, with cairo's reason,
-// when the file could not be written.
-bool FinishPdf(struct _cairo* cr, struct _cairo_surface* surface, std::string& error);
+// The job's PDF; false, with the reason in Spanish, when it could not be made.
+bool MakeJobPdf(std::string_view stream, std::string& pdf, std::string& error);
