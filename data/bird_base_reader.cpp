@@ -11,6 +11,7 @@
 #include "data/bird_base.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
+#include "io/error_reason.h"
 #include "text/cp437.h"
 
 namespace fs = std::filesystem;
@@ -55,12 +56,13 @@ BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool cre
     return;
   }
   if (fd < 0) {
-    error_ = Tx("No se puede abrir ") + path->filename().string() + ": " + std::strerror(errno);
+    error_ = Tx("No se puede abrir ") + path->filename().string() + ": " + ErrorReason(errno);
     return;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error_ = Tx("No se puede leer ") + path->filename().string();
+    error_ = Tx("No se puede leer ") + path->filename().string() + ": " +
+             (S_ISDIR(st.st_mode) ? ErrorReason(EISDIR) : Tx("no es un archivo"));
     ::close(fd);
     return;
   }
@@ -71,7 +73,7 @@ BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool cre
     if (map_ == MAP_FAILED) {
       map_ = nullptr;
       count_ = 0;
-      error_ = Tx("No se puede leer ") + path->filename().string() + ": " + std::strerror(errno);
+      error_ = Tx("No se puede leer ") + path->filename().string() + ": " + ErrorReason(errno);
     }
   }
   ::close(fd);

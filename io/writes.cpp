@@ -46,6 +46,7 @@ ssize_t WriteSome(int fd, const char* p, size_t size, off_t offset) {
 }
 
 bool WriteLoop(int fd, const char* p, size_t size, off_t offset) {
+  if (size == 0) return true;  // nothing to write is no write
   if (Faulted()) {
     if (Faults().shortWrite && size > 1) (void)!WriteSome(fd, p, size / 2, offset);
     errno = ENOSPC;

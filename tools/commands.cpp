@@ -49,7 +49,7 @@ constexpr Option kHelpOption{"help", kHelp, false}, kDirOption{"dir", kDir, true
 
 struct Command {
   const char* name;
-  const char* usage;  // the usage lines, the first of them shown with every usage error
+  const char* usage;  // the usage lines, shown with every usage error
   const char* help;   // what follows them in --help
   std::vector<Option> options;
   size_t fewestWords, mostWords;  // the positional arguments; --pair takes six

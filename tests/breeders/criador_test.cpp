@@ -99,33 +99,8 @@ TEST_F(ManageBreedersTest, DeclinedDeletionTouchesNothing) {
   EXPECT_EQ(ReadFile("CRIADOR.BAK"), "older backup");
 }
 
-TEST_F(ManageBreedersTest, LeftoverTemporaryFileIsDiscardedAndAPartialTailDropped) {
-  WriteFile("CRIADTMP.DAT", std::string(128 * 5, 'x'));
-  WriteFile("CRIADOR.DAT", three + "tail");
-  std::string error;
-  ASSERT_TRUE(DeleteBreeder(dir, 1, error));
-  EXPECT_EQ(ReadFile("CRIADOR.DAT"), three.substr(128));
-  EXPECT_EQ(ReadFile("CRIADOR.BAK"), three + "tail");
-}
-
-TEST_F(ManageBreedersTest, PlantedTemporaryLinkIsNeverWrittenThrough) {
-  const std::filesystem::path outside = MakeTempDir() / "victim";
-  { std::ofstream(outside) << "keep"; }
-  std::filesystem::create_symlink(outside, dir / "CRIADTMP.DAT");
-  std::string error;
-  EXPECT_TRUE(DeleteBreeder(dir, 2, error)) << error;
-  std::ifstream in(outside);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
-  EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 2 * 128u);
-  std::filesystem::remove_all(outside.parent_path());
-}
-
-TEST_F(ManageBreedersTest, FailedDeletionLeavesTheBreederFile) {
+TEST_F(ManageBreedersTest, FailedDeletionIsToldAndLeavesTheBreederFile) {
   std::filesystem::create_directory(dir / "CRIADTMP.DAT");  // cannot even be created
-  std::string error;
-  EXPECT_FALSE(DeleteBreeder(dir, 2, error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(ReadFile("CRIADOR.DAT"), three);
   Keys({keys::Del, "s", "x"});
   ASSERT_TRUE(Run(ManageBreeders));
   EXPECT_EQ(ReadFile("CRIADOR.DAT"), three);

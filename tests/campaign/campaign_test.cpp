@@ -15,6 +15,8 @@
 #include "io/writes.h"
 #include "menus/menus.h"
 #include "pairs/pair_maintenance.h"
+#include "print/system_printer.h"
+#include "reports/blank_sheets.h"
 #include "shell/configuration.h"
 #include "shell/program_end.h"
 #include "tests/support/program_fixture.h"
@@ -243,4 +245,91 @@ TEST_F(Campaign, EveryWriteThatFailsIsToldAndLeavesWholeUnchangedFiles) {
       }
     }
   }
+}
+
+// Each output of the program: how to make it, and where it lands in the data directory.
+struct Output {
+  const char* name;
+  std::function<bool(std::string& told)> make;  // false when it failed
+  const char* lands;
+};
+
+TEST_F(Campaign, EveryOutputWriteThatFailsIsToldAndLeavesNothingHalfWritten) {
+  // No print system here: a report is kept as its text and its PDF.
+  const fs::path noSpooler = MakeTempDir();
+  const char* path = std::getenv("PATH");
+  const std::string oldPath = path ? path : "";
+  ::setenv("PATH", noSpooler.c_str(), 1);
+  ::unsetenv("ZORVEL_PRINTER");
+  const std::vector<Output> outputs = {
+      {"printed to a file",
+       [this](std::string& told) {
+         SystemPrinter printer(dir);
+         Program q{console, printer, dir};
+         q.CurrentBreeder = p.CurrentBreeder;
+         q.ColourTable = p.ColourTable;
+         bool failed = false;
+         device.onKey = [&](const Screen&) {
+           if (ScreenShows(" Mensaje: ")) told = RowAt(11) + RowAt(12) + RowAt(13);
+           failed |= ScreenShows("No se ha");
+         };
+         Keys({keys::Enter, keys::Enter, "1", keys::Enter, "x", "x"});
+         try {
+           PrintBlankCardSheets(q);
+         } catch (const ScriptEnd&) {
+         }
+         return !failed;
+       },
+       "impresiones"},
+      {"pedigree PDF",
+       [this](std::string& told) {
+         std::string out;
+         return Tool({"pedigree", "12", "10", "1998", "-o", (dir / "cert.pdf").string()}, out,
+                     &told) == 0;
+       },
+       "cert.pdf"},
+      {"export",
+       [this](std::string& told) {
+         std::string out;
+         return Tool({"export", (dir / "salida").string()}, out, &told) == 0;
+       },
+       "salida"},
+  };
+  for (const Output& o : outputs) {
+    SCOPED_TRACE(o.name);
+    Club();
+    write_faults::Arm(0);
+    std::string told;
+    ASSERT_TRUE(o.make(told)) << told;
+    Drain();
+    const long writes = write_faults::Seen();
+    EXPECT_GT(writes, 0);
+    const fs::path made = dir / o.lands;
+    ASSERT_TRUE(fs::exists(made));
+    fs::remove_all(made);
+    for (long n = 1; n <= writes; ++n) {
+      for (bool shortWrite : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "write " << n << (shortWrite ? " short" : ""));
+        Club();
+        told.clear();
+        write_faults::Arm(n, shortWrite);
+        EXPECT_FALSE(o.make(told));
+        write_faults::Arm(0);
+        Drain();
+        EXPECT_NE(told.find("lleno"), std::string::npos) << told;
+        ExpectWholeRecords(o.name);
+        // What is left of the output is whole: a kept print's exact text, and nothing else.
+        std::error_code ec;
+        if (fs::is_directory(made, ec) && std::string(o.lands) == "impresiones") {
+          for (const auto& e : fs::directory_iterator(made))
+            EXPECT_EQ(e.path().extension(), ".txt") << e.path();
+        } else {
+          EXPECT_FALSE(fs::exists(made, ec)) << made;
+        }
+        fs::remove_all(made, ec);
+      }
+    }
+  }
+  ::setenv("PATH", oldPath.c_str(), 1);
+  fs::remove_all(noSpooler);
 }

@@ -1,5 +1,7 @@
 #include "data/breeder_file.h"
 
+#include <fstream>
+
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -59,4 +61,42 @@ TEST_F(BreederFile, WriteFailureIsReported) {
   std::string error;
   EXPECT_FALSE(SaveBreeder(dir, MakeBreeder("1"), error));
   EXPECT_FALSE(error.empty());
+}
+
+class BreederDeletion : public ProgramTest {
+ protected:
+  BreederDeletion() {
+    for (const char* n : {"1", "2", "3"}) three += Bytes(MakeBreeder(n));
+    WriteFile(kBreederFile, three);
+  }
+  std::string three;
+};
+
+TEST_F(BreederDeletion, LeftoverTemporaryFileIsDiscardedAndAPartialTailDropped) {
+  WriteFile("CRIADTMP.DAT", std::string(128 * 5, 'x'));
+  WriteFile("CRIADOR.DAT", three + "tail");
+  std::string error;
+  ASSERT_TRUE(DeleteBreeder(dir, 1, error));
+  EXPECT_EQ(ReadFile("CRIADOR.DAT"), three.substr(128));
+  EXPECT_EQ(ReadFile("CRIADOR.BAK"), three + "tail");
+}
+
+TEST_F(BreederDeletion, PlantedTemporaryLinkIsNeverWrittenThrough) {
+  const std::filesystem::path outside = MakeTempDir() / "victim";
+  { std::ofstream(outside) << "keep"; }
+  std::filesystem::create_symlink(outside, dir / "CRIADTMP.DAT");
+  std::string error;
+  EXPECT_TRUE(DeleteBreeder(dir, 2, error)) << error;
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+  EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 2 * 128u);
+  std::filesystem::remove_all(outside.parent_path());
+}
+
+TEST_F(BreederDeletion, AFailureSaysWhyAndLeavesTheBreederFile) {
+  std::filesystem::create_directory(dir / "CRIADTMP.DAT");  // cannot even be created
+  std::string error;
+  EXPECT_FALSE(DeleteBreeder(dir, 2, error));
+  EXPECT_NE(cp437::ToUtf8(error).find("CRIADOR.DAT"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(kBreederFile), three);
 }

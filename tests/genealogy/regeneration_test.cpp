@@ -31,12 +31,6 @@ class DiskSink : public BirdSink {
 
 class Regeneration : public ProgramTest {
  protected:
-  void Season(const std::string& name, const std::vector<PairRecord>& pairs,
-              const std::string& tail = "") {
-    std::string bytes;
-    for (const auto& r : pairs) bytes += Bytes(r);
-    WriteFile(name, bytes + tail);
-  }
   std::map<std::string, BirdRecord> Base() {
     std::string file = ReadFile(kBirdBaseFile);
     std::map<std::string, BirdRecord> out;
@@ -66,14 +60,14 @@ TEST_F(Regeneration, FixtureExercisesEveryRule) {
   PairRecord p2 = MakePair("12345", "1995", "1234-003", "1995", "Sin clave", "Agata");
   p2.status = Dropped;
   SetClutch(p2, 1, "x", 1, 0, 1, 0, "020");
-  Season("1234998.DAT", {p1, p2});
+  WriteSeason("1234998.DAT", {p1, p2});
   // 1234, season 1999: young 010 of 1998 is now a male, under a later variety.
   PairRecord p3 = MakePair("1234-010", "1998", "55-9", "1998", "Lipocromo", "Mosaico");
   SetClutch(p3, 1, "d", 2, 0, 2, 0, "100");
-  Season("1234999.DAT", {p3});
-  Season("55998.DAT", {}, "");      // empty: deleted
-  Season("55999.DAT", {}, "part");  // a partial record only: kept, untouched
-  Season("998.DAT", {p1});          // the breeder with a blank number is skipped
+  WriteSeason("1234999.DAT", {p3});
+  WriteSeason("55998.DAT", {}, "");      // empty: deleted
+  WriteSeason("55999.DAT", {}, "part");  // a partial record only: kept, untouched
+  WriteSeason("998.DAT", {p1});          // the breeder with a blank number is skipped
   ASSERT_TRUE(Rebuild(1998, 1999));
 
   auto base = Base();
@@ -97,7 +91,7 @@ TEST_F(Regeneration, LowerCaseSeasonFileAndAnAdultWithoutKey) {
   WriteFile(kBreederFile, Bytes(MakeBreeder("7")));
   PairRecord r = MakePair("12345", "1990", "7-1", "1990");
   SetClutch(r, 1, "d", 1, 0, 1, 0, "5");
-  Season("7991.dat", {r});  // as copied from a FAT disk
+  WriteSeason("7991.dat", {r});  // as copied from a FAT disk
   ASSERT_TRUE(Rebuild(1991, 1991));
   auto base = Base();
   ASSERT_EQ(base.size(), 2u);
@@ -131,7 +125,7 @@ TEST_F(Regeneration, InMemoryEqualsOneAtATimeOnDisk) {
         }
         pairs.push_back(r);
       }
-      Season(std::to_string(10 + b) + std::to_string(year).substr(1) + ".DAT", pairs);
+      WriteSeason(std::to_string(10 + b) + std::to_string(year).substr(1) + ".DAT", pairs);
     }
   }
   ASSERT_TRUE(Rebuild(1999, 2003));
@@ -168,7 +162,7 @@ TEST_F(Regeneration, UnsafeBreederNumberReadsAndWritesNothingOutside) {
 
 TEST_F(Regeneration, ScreenAsksForTheYearsThenRegenerates) {
   WriteFile(kBreederFile, Bytes(MakeBreeder("1")));
-  Season("1998.DAT", {MakePair("1-1", "1997", "1-2", "1997")});
+  WriteSeason("1998.DAT", {MakePair("1-1", "1997", "1-2", "1997")});
   // First after last: the screen comes back with the texts kept; then 1998 to 1998.
   Keys({"1999", keys::Enter, "1998", keys::Enter});
   Keys({"1998", keys::Enter, keys::Enter});

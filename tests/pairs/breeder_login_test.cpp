@@ -31,12 +31,22 @@ TEST_F(Login, EnterAloneReturnsAndTouchesNoFile) {
   EXPECT_EQ(TextAt(10, 4, 32), "Introduce tu número de criador: ");
 }
 
-TEST_F(Login, LowerCaseNumberFindsTheBreederAndNoPasswordPassesAtOnce) {
-  Enrolled("AB", "");
-  Keys({"ab", keys::Enter});
-  EXPECT_EQ(RunLogin(), LoginAccepted);
-  EXPECT_EQ(TextAt(11, 4, 6), "[ 1 ] ");
-  EXPECT_EQ(Trimmed(p.CurrentBreeder.breederNumber), "AB");
+// Typed in either case, the number finds its breeder, stored in upper case or (from elsewhere)
+// in lower case; without a password the first attempt passes at once.
+TEST_F(Login, TheNumberFindsItsBreederWhateverTheCaseAndNoPasswordPassesAtOnce) {
+  struct Case {
+    const char *stored, *typed;
+  } cases[] = {{"AB", "ab"}, {"34cd", "34CD"}, {"34cd", "34cd"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WriteFile("CRIADOR.DAT", "");
+    Enrolled(c.stored, "");
+    Keys({c.typed, keys::Enter});
+    EXPECT_EQ(RunLogin(), LoginAccepted);
+    EXPECT_EQ(TextAt(11, 4, 6), "[ 1 ] ");
+    EXPECT_EQ(Trimmed(p.CurrentBreeder.breederNumber), c.stored);
+    EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);  // no second record
+  }
 }
 
 TEST_F(Login, AnUnknownNumberLeadsToTheEnrolmentWithTheNumberCut) {
@@ -45,14 +55,6 @@ TEST_F(Login, AnUnknownNumberLeadsToTheEnrolmentWithTheNumberCut) {
   EXPECT_EQ(RunLogin(), LoginUnknownBreeder);
   EXPECT_EQ(Whole(p.CurrentBreeder.breederNumber), "XY12");
   EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);
-}
-
-// A number stored in lower case (from elsewhere) logs in instead of offering a new enrolment.
-TEST_F(Login, NumberStoredInLowerCaseStillLogsIn) {
-  Enrolled("34cd", "");
-  Keys({"34CD", keys::Enter});
-  EXPECT_EQ(RunLogin(), LoginAccepted);
-  EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);  // no second record
 }
 
 TEST_F(Login, AnUnreadableBreederFileIsToldNotTakenForAnUnknownBreeder) {

@@ -9,10 +9,10 @@ class PairMaintenance : public ProgramTest {
  protected:
   PairMaintenance() { p.CurrentBreeder = MakeBreeder("12", "1998", "Ana"); }
   void Season(int pairs, const std::string& tail = "") {
-    std::string bytes;
+    std::vector<PairRecord> cards;
     for (int n = 1; n <= pairs; ++n)
-      bytes += Bytes(MakePair("12-" + std::to_string(n), "1997", "12-0", "1997"));
-    WriteFile("12998.DAT", bytes + tail);
+      cards.push_back(MakePair("12-" + std::to_string(n), "1997", "12-0", "1997"));
+    WriteSeason("12998.DAT", cards, tail);
   }
   PairRecord Stored(int n) {
     PairRecord r;

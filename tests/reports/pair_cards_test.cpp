@@ -77,18 +77,13 @@ TEST(PrintedCard, RingsNeverWrittenAndCountsThatDoNotFit) {
 
 class PrintCards : public ProgramTest {
  protected:
-  void Season(const std::string& name, const std::vector<PairRecord>& pairs) {
-    std::string bytes;
-    for (const PairRecord& r : pairs) bytes += Bytes(r);
-    WriteFile(name, bytes);
-  }
 };
 
 TEST_F(PrintCards, ThreePairsMakeTwoSheetsInOneJob) {
   PairRecord second = MakePair("12-2", "1997", "12-3", "1997");
   second.status = Dropped;  // printed like any other
   const PairRecord third = MakePair("12-4", "1997", "12-5", "1997");
-  Season("12998.DAT", {FullPair(), second, third});
+  WriteSeason("12998.DAT", {FullPair(), second, third});
   Keys({"12", keys::Enter, "1998", keys::Enter, "1998", keys::Enter, "x"});
   bool asked = false;
   device.onKey = [&](const Screen&) {
@@ -119,7 +114,7 @@ TEST_F(PrintCards, RangeWithoutSeasonsAsksForThePrinterAndPrintsNothing) {
 }
 
 TEST_F(PrintCards, ASeasonThatCannotBeReadPrintsNothingAtAll) {
-  Season("12998.DAT", {FullPair()});
+  WriteSeason("12998.DAT", {FullPair()});
   std::filesystem::create_directory(dir / "12999.DAT");
   Keys({"12", keys::Enter, "1998", keys::Enter, "1999", keys::Enter, "x", "y"});
   ASSERT_TRUE(Run(PrintPairCards));
@@ -128,7 +123,7 @@ TEST_F(PrintCards, ASeasonThatCannotBeReadPrintsNothingAtAll) {
 }
 
 TEST_F(PrintCards, WhatThePrinterTellsIsShown) {
-  Season("12998.DAT", {FullPair()});
+  WriteSeason("12998.DAT", {FullPair()});
   printer.told = Tx("No hay impresora configurada. La impresión está en impresiones/x.pdf");
   Keys({"12", keys::Enter, "1998", keys::Enter, "1998", keys::Enter, "x", "y"});
   ASSERT_TRUE(Run(PrintPairCards));

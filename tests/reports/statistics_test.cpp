@@ -48,11 +48,6 @@ TEST(StatisticsRows, SeasonRowsByCase) {
 
 class Statistics : public ProgramTest {
  protected:
-  void Season(const std::string& name, const std::vector<PairRecord>& pairs) {
-    std::string bytes;
-    for (const PairRecord& r : pairs) bytes += Bytes(r);
-    WriteFile(name, bytes);
-  }
   static PairRecord Counts(int eggs, int failed, int hatched, int dead, int16_t status = Active) {
     PairRecord r = MakePair("1-1", "1997", "1-2", "1997");
     r.status = status;
@@ -80,10 +75,10 @@ TEST_F(Statistics, NoSeasonFileGivesTheMessage) {
 }
 
 TEST_F(Statistics, SeasonsDroppedPairsAndEmptyFiles) {
-  Season("12998.DAT", {Counts(10, 2, 8, 1), Counts(4, 0, 4, 0, Dropped)});
+  WriteSeason("12998.DAT", {Counts(10, 2, 8, 1), Counts(4, 0, 4, 0, Dropped)});
   WriteFile("12999.DAT", "");
   WriteFile("12000.DAT", std::string(10, 'x'));  // only a partial record: kept, no row
-  Season("12001.DAT", {Counts(0, 0, 0, 0)});
+  WriteSeason("12001.DAT", {Counts(0, 0, 0, 0)});
   ASSERT_TRUE(Ask("1998", "2001"));
   EXPECT_EQ(TextAt(10, 3, 12), " Año     Hu.");
   // 1998: both pairs, each with the dateless row's egg and bird.
@@ -98,7 +93,7 @@ TEST_F(Statistics, SeasonsDroppedPairsAndEmptyFiles) {
 }
 
 TEST_F(Statistics, YearsOutsideTheRangeReturnAtOnce) {
-  Season("122100.DAT", {Counts(1, 0, 1, 0)});
+  WriteSeason("122100.DAT", {Counts(1, 0, 1, 0)});
   struct Case {
     const char* first;
     const char* last;
@@ -117,7 +112,7 @@ TEST_F(Statistics, YearsOutsideTheRangeReturnAtOnce) {
 
 TEST_F(Statistics, FortySeasonsGoAScreenAtATime) {
   for (int y = 1950; y < 1990; ++y)
-    Season("12" + std::to_string(y).substr(1) + ".DAT", {Counts(y - 1940, 1, 2, 1)});
+    WriteSeason("12" + std::to_string(y).substr(1) + ".DAT", {Counts(y - 1940, 1, 2, 1)});
   std::multiset<std::string> years;
   bool totals = false, frameKept = true;
   int prompts = 0;

@@ -45,6 +45,18 @@ TEST(KeyDecoding, TerminalKeysBecomeKeyTexts) {
   EXPECT_EQ(keys::Up, std::string("\0H", 2));
 }
 
+// Both forms an arrow comes in (normal and application cursor mode), each to its own key: the
+// character 0 and the scan code, Up 72 "H", Down 80 "P", Right 77 "M", Left 75 "K".
+TEST(EscapeSequences, EveryArrowInEitherCursorMode) {
+  struct Case {
+    const char* rest;
+    const char* key;
+  } cases[] = {{"[A", "\0H"}, {"OA", "\0H"}, {"[B", "\0P"}, {"OB", "\0P"},
+               {"[C", "\0M"}, {"OC", "\0M"}, {"[D", "\0K"}, {"OD", "\0K"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(DecodeEscapeSequence(c.rest), std::string(c.key, 2)) << c.rest;
+}
+
 TEST(EscapeSequences, TheCommonOnesWhateverTheTerminalDatabaseSays) {
   struct Case {
     const char* rest;

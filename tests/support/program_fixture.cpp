@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/commands.h"
+
 namespace fs = std::filesystem;
 
 fs::path MakeTempDir() {
@@ -86,6 +88,22 @@ FindResult ProgramTest::Find(std::string_view number) {
   return FindBreeder(dir, number, p.CurrentBreeder, error);
 }
 
+int ProgramTest::Tool(std::vector<std::string> args, std::string& out, std::string* err) {
+  args.insert(args.begin() + (args.empty() ? 0 : 1), {"--dir", dir.string()});
+  args.insert(args.begin(), "zorvel");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  int status = -1;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const bool tool = RunToolCommand(static_cast<int>(argv.size()), argv.data(), status);
+  out = ::testing::internal::GetCapturedStdout();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  if (err) *err = errors;
+  EXPECT_TRUE(tool);
+  return status;
+}
+
 std::string ProgramTest::ReadFile(const std::string& name) const {
   std::ifstream in(dir / name, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -93,6 +111,12 @@ std::string ProgramTest::ReadFile(const std::string& name) const {
 
 void ProgramTest::WriteFile(const std::string& name, const std::string& bytes) const {
   std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+void ProgramTest::WriteSeason(const std::string& name, const std::vector<PairRecord>& pairs,
+                              const std::string& tail) const {
+  std::string bytes(reinterpret_cast<const char*>(pairs.data()), pairs.size() * sizeof(PairRecord));
+  WriteFile(name, bytes + tail);
 }
 
 bool ProgramTest::Exists(const std::string& name) const {

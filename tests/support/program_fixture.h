@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/breeder_file.h"
+#include "data/pair_record.h"
 #include "shell/console.h"
 #include "shell/program.h"
 #include "shell/screenkit.h"
@@ -54,8 +55,15 @@ class ProgramTest : public ::testing::Test {
   // FindBreeder on the test's directory into CurrentBreeder.
   FindResult Find(std::string_view number);
 
+  // Runs "zorvel COMMAND --dir DIR ARGS" with the test's directory: its exit status, and what it
+  // printed on standard output and standard error (UTF-8).
+  int Tool(std::vector<std::string> args, std::string& out, std::string* err = nullptr);
+
   std::string ReadFile(const std::string& name) const;
   void WriteFile(const std::string& name, const std::string& bytes) const;
+  // A season file of the pairs in order, and what follows them (a partial record, say).
+  void WriteSeason(const std::string& name, const std::vector<PairRecord>& pairs,
+                   const std::string& tail = "") const;
   bool Exists(const std::string& name) const;
 
   std::filesystem::path dir;

@@ -7,33 +7,13 @@
 #include <random>
 
 #include "data/bird_base.h"
+#include "tests/support/bird_family.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A pedigree written as "child: sire dam" lines; founders are named only as parents.
-struct Family {
-  std::map<std::string, std::pair<std::string, std::string>> parents;
-  Family& Child(const std::string& child, const std::string& sire, const std::string& dam) {
-    parents[child] = {sire, dam};
-    return *this;
-  }
-};
-
-void WriteBase(const fs::path& dir, const Family& family) {
-  std::map<std::string, BirdRecord> records;
-  for (const auto& [child, p] : family.parents) {
-    records[child] = MakeBirdRecord(child, "Verde", p.first, p.second);
-    for (const std::string& parent : {p.first, p.second})
-      if (!parent.empty() && !records.count(parent) && !family.parents.count(parent))
-        records[parent] = MakeBirdRecord(parent, "Isabela", "", "");
-  }
-  std::ofstream out(dir / kBirdBaseFile, std::ios::binary);
-  for (const auto& [key, r] : records) out << Bytes(r);
-}
 
 double F(const fs::path& dir, const std::string& bird, int maxDepth = -1) {
   BirdBaseReader base(dir);
@@ -93,20 +73,21 @@ TEST_F(InbreedingTest, TextbookValues) {
       {"unknown parents", Family().Child("X", "Z", ""), 0},
   };
   for (const Case& c : cases) {
-    WriteBase(dir, c.family);
+    c.family.WriteBase(dir);
     EXPECT_DOUBLE_EQ(F(dir, "X"), c.f) << c.name;
   }
 }
 
 TEST_F(InbreedingTest, CommonAncestorsAddUpAndGenerationsLimitThePedigree) {
   // Half siblings by A, who is the young of full siblings: A gives all of F, (1/2)^3 (1 + 1/4).
-  WriteBase(dir, Family()
-                     .Child("R", "P", "Q")
-                     .Child("S", "P", "Q")
-                     .Child("A", "R", "S")
-                     .Child("C", "A", "B")
-                     .Child("D", "A", "E")
-                     .Child("X", "C", "D"));
+  Family()
+      .Child("R", "P", "Q")
+      .Child("S", "P", "Q")
+      .Child("A", "R", "S")
+      .Child("C", "A", "B")
+      .Child("D", "A", "E")
+      .Child("X", "C", "D")
+      .WriteBase(dir);
   BirdBaseReader base(dir);
   Pedigree pedigree;
   std::string error;
@@ -122,7 +103,7 @@ TEST_F(InbreedingTest, CommonAncestorsAddUpAndGenerationsLimitThePedigree) {
 }
 
 TEST_F(InbreedingTest, ABirdItsOwnAncestorIsAnErrorNotAHang) {
-  WriteBase(dir, Family().Child("X", "C", "D").Child("C", "X", "B"));
+  Family().Child("X", "C", "D").Child("C", "X", "B").WriteBase(dir);
   BirdBaseReader base(dir);
   Pedigree pedigree;
   std::string error;
@@ -156,7 +137,7 @@ TEST_F(InbreedingTest, AgreesWithTheTabularMethodOnRandomPedigrees) {
       }
       a[i][i] = 0.5 * (1 + (sire[i] >= 0 && dam[i] >= 0 ? a[sire[i]][dam[i]] : 0));
     }
-    WriteBase(dir, family);
+    family.WriteBase(dir);
     BirdBaseReader base(dir);
     Pedigree pedigree;
     std::string error;

@@ -1,0 +1,85 @@
+#include "data/bird_base_reader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+
+#include "data/bird_base.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/records.h"
+
+// The look-ups of the reader give exactly what a scan from record 1 gives.
+TEST(BirdBaseReaderTest, SameAsTheLinearScanOnSortedAndShuffledBases) {
+  std::mt19937 rng(1998);
+  std::vector<BirdRecord> records;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string key = std::to_string(rng() % 900) + (i % 7 ? "" : " ");
+    records.push_back(MakeBirdRecord(key, "v" + std::to_string(i), std::to_string(rng() % 900),
+                                     std::to_string(rng() % 900)));
+  }
+  for (bool shuffled : {false, true}) {
+    SCOPED_TRACE(shuffled ? "shuffled" : "sorted");
+    if (shuffled)
+      std::shuffle(records.begin(), records.end(), rng);
+    else
+      std::stable_sort(records.begin(), records.end(),
+                       [](const BirdRecord& a, const BirdRecord& b) {
+                         return std::memcmp(a.birdKey, b.birdKey, 15) < 0;
+                       });
+    const std::filesystem::path dir = MakeTempDir();
+    {
+      std::string bytes;
+      for (const BirdRecord& r : records) bytes += Bytes(r);
+      std::ofstream(dir / kBirdBaseFile, std::ios::binary) << bytes << "tail";
+    }
+    BirdBaseReader base(dir);
+    EXPECT_EQ(base.Sorted(), !shuffled);
+    EXPECT_EQ(base.Count(), records.size());
+    for (int k = 0; k < 1000; ++k) {
+      const std::string key = std::to_string(k);
+      const BirdRecord* first = nullptr;
+      std::vector<const BirdRecord*> children;
+      for (const BirdRecord& r : records) {
+        if (!first && Trimmed(r.birdKey) == key) first = &r;
+        if (Trimmed(r.fatherKey) == key || Trimmed(r.motherKey) == key) children.push_back(&r);
+      }
+      const auto found = base.Find(key);
+      ASSERT_EQ(found.has_value(), first != nullptr) << key;
+      if (first) {
+        EXPECT_EQ(Bytes(*found), Bytes(*first)) << key;
+      }
+      const auto got = base.ChildrenOf(key + "  ");
+      ASSERT_EQ(got.size(), children.size()) << key;
+      for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(Bytes(*got[i]), Bytes(*children[i]));
+    }
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(BirdBaseReaderTest, AbsentUnreadableAndOddBases) {
+  const std::filesystem::path dir = MakeTempDir();
+  {
+    BirdBaseReader absent(dir);
+    EXPECT_EQ(absent.Count(), 0u);
+    EXPECT_FALSE(absent.Failed());
+    EXPECT_FALSE(absent.Find("x"));
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / kBirdBaseFile));  // opening made it, empty
+  std::filesystem::remove(dir / kBirdBaseFile);
+  std::filesystem::create_directory(dir / kBirdBaseFile);
+  BirdBaseReader unreadable(dir);
+  EXPECT_TRUE(unreadable.Failed());
+  EXPECT_FALSE(unreadable.Find("x"));
+  std::filesystem::remove(dir / kBirdBaseFile);
+  // A key padded with zero bytes matches like one padded with blanks; a blank key never does.
+  BirdRecord zeros = MakeBirdRecord("", "", "", "");
+  std::memset(zeros.birdKey, 0, 15);
+  std::memcpy(zeros.birdKey, "K1", 2);
+  const BirdRecord blank = MakeBirdRecord("", "blank", "", "");
+  std::ofstream(dir / kBirdBaseFile, std::ios::binary) << Bytes(blank) << Bytes(zeros);
+  BirdBaseReader odd(dir);
+  EXPECT_TRUE(odd.Find("K1"));
+  EXPECT_FALSE(odd.Find(""));
+  EXPECT_FALSE(odd.Find("   "));
+  std::filesystem::remove_all(dir);
+}
