@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
   // A write past a file-size limit then fails like a full disk, with a message, instead of
   // ending the program in the middle of a record.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A print system that closes its connection while a job is on its way is told, not fatal.
+  std::signal(SIGPIPE, SIG_IGN);
   std::error_code ec;
   const ProgramFolders folders = FindProgramFolders();
   ProgramEnd end;

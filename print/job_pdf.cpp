@@ -8,8 +8,7 @@ namespace {
 constexpr size_t kLineWidth = 80;
 constexpr double kLinePitch = 12;  // 6 lines to the inch
 constexpr double kTopMargin = 36;
-constexpr double kAdvance = 7.0;  // a little over 10 characters to the inch: 80 columns fit with
-                                  // a 6 mm margin on each side
+constexpr double kAdvance = 6.6;  // 80 columns leave a margin of 12 mm on each side of A4
 
 }  // namespace
 
@@ -33,11 +32,16 @@ std::vector<std::vector<std::string>> JobSheets(std::string_view stream) {
         i += 1;
       continue;
     }
-    for (size_t start = 0;;) {
-      sheet.push_back(cp437::ToUtf8(line.substr(start, kLineWidth)));
-      start += kLineWidth;
-      if (start >= line.size()) break;
+    // A line too long for the sheet folds at its last blank that fits, as one folds text by
+    // hand; only a run of 80 characters without a blank is cut.
+    while (line.size() > kLineWidth) {
+      size_t cut = line.substr(0, kLineWidth + 1).rfind(' ');
+      if (cut == std::string_view::npos || cut == 0) cut = kLineWidth;
+      sheet.push_back(cp437::ToUtf8(line.substr(0, cut)));
+      line.remove_prefix(cut);
+      while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
     }
+    sheet.push_back(cp437::ToUtf8(line));
     i = end + 1;
   }
   if (!sheet.empty()) sheets.push_back(std::move(sheet));

@@ -8,7 +8,7 @@
 
 // The sheets of a job: its code page 437 stream cut at each form feed (the line end after it
 // belongs to the sheet it ends), each sheet as its lines in UTF-8. Lines longer than 80
-// characters are folded, as a printer folds them.
+// characters fold at their last blank that fits (a run of 80 without one is cut).
 std::vector<std::vector<std::string>> JobSheets(std::string_view stream);
 
 // The job's PDF; false, with the reason in Spanish, when it could not be made.

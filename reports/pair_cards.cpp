@@ -79,7 +79,10 @@ void PrintPairCards(Program& p) {
   AskForPrinter(p);
   const char(&number)[4] = p.CurrentBreeder.breederNumber;
   const DataDirectoryListing listing(p.dir);
-  p.printer.Begin("fichas");
+  const std::string years =
+      first == last ? std::to_string(first) : std::to_string(first) + " a " + std::to_string(last);
+  p.printer.Begin(
+      {"fichas", "ZORVEL: fichas " + years + " del criador " + cp437::ToUtf8(Trimmed(number)), {}});
   std::vector<PairRecord> pairs;
   std::string error;
   for (const Season& season : SeasonsOfRange(listing, number, first, last)) {

@@ -28,5 +28,6 @@ void AskForPrinter(Program& p);
 // Row 11 while a sheet prints, and the sheet's number once it has gone.
 void ShowSheetPrinting(Program& p);
 void ShowSheetPrinted(Program& p, long sheet);
-// Ends the job and tells the user where it went when that needs telling.
+// Ends the job, saying on row 13 while it is sent, and tells the user where it went in the
+// message box on a cleared screen.
 void FinishPrintJob(Program& p);

@@ -34,6 +34,8 @@ class Console {
   std::string ReadKeyWaiting() { return device_.ReadKey(screen_, true); }
   // Shows what has been drawn so far (long operations between keys).
   void Present() { device_.Present(screen_); }
+  // Forgets the keys typed while the program was busy.
+  void DiscardTypedKeys() { device_.DiscardTypedKeys(); }
 
   void PlayMusic(std::string_view music);
   int RunCommand(const std::string& commandLine) { return device_.Run(commandLine); }

@@ -18,4 +18,6 @@ class Device {
   virtual void Play(const std::string& music, const std::vector<Note>& notes) = 0;
   // Runs the command line through /bin/sh on the same terminal; returns its exit status.
   virtual int Run(const std::string& commandLine) = 0;
+  // Forgets the keys typed ahead, so that a message is not dismissed unseen.
+  virtual void DiscardTypedKeys() = 0;
 };

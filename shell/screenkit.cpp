@@ -1,5 +1,6 @@
 #include "shell/screenkit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text/cp437.h"
@@ -39,20 +40,45 @@ void DrawScreenHeader(Program& p) {
   SetColourRole(p, RoleNormal);
 }
 
-void ShowMessage(Program& p, std::string_view text) {
+namespace {
+
+// The frame of the message box from row top to row bottom, with its title; the text goes inside.
+void DrawMessageFrame(Program& p, int top, int bottom) {
   Console& c = p.console;
   SetColourRole(p, RoleNormal);
   c.PlayMusic("MBcde");
-  int n = 0;
-  for (long len = static_cast<long>(text.size()); len > 30; len -= 30) ++n;
-  double h = n / 2.0;
-  int top = static_cast<int>(std::nearbyint(10 - h));  // halves go to the even integer
-  int bottom = static_cast<int>(std::nearbyint(top + h + 5));
   DrawFrame(p, top, 23, bottom, 57);
   c.MoveCursor(top, 25);
   SetColourRole(p, RoleTitle);
   c.PrintLine(" Mensaje: ");
   SetColourRole(p, RoleNormal);
+}
+
+void AwaitMessageKey(Program& p, int bottom) {
+  Console& c = p.console;
+  c.MoveCursor(bottom, 24);
+  SetColourRole(p, RoleTitle);
+  c.PrintLine(" Pulsa una tecla para continuar ");
+  SetColourRole(p, RoleNormal);
+  WaitKey(p);
+}
+
+// Rows of the box for n line breaks: halves go to the even integer.
+int MessageTop(int n) {
+  return static_cast<int>(std::nearbyint(10 - n / 2.0));
+}
+int MessageBottom(int top, int n) {
+  return static_cast<int>(std::nearbyint(top + n / 2.0 + 5));
+}
+
+}  // namespace
+
+void ShowMessage(Program& p, std::string_view text) {
+  Console& c = p.console;
+  int n = 0;
+  for (long len = static_cast<long>(text.size()); len > 30; len -= 30) ++n;
+  const int top = MessageTop(n), bottom = MessageBottom(top, n);
+  DrawMessageFrame(p, top, bottom);
   // Positions are 0-based here; s is the first character of the line, e the end of its window.
   int k = 1;
   size_t s = 0, e = 29;
@@ -73,11 +99,58 @@ void ShowMessage(Program& p, std::string_view text) {
   }
   c.MoveCursor(top + 1 + k, 26);
   if (s < text.size()) c.PrintText(text.substr(s));
-  c.MoveCursor(bottom, 24);
-  SetColourRole(p, RoleTitle);
-  c.PrintLine(" Pulsa una tecla para continuar ");
+  AwaitMessageKey(p, bottom);
+}
+
+std::vector<std::string> MessageLines(std::string_view text) {
+  constexpr size_t kWidth = 30;
+  std::vector<std::string> lines;
+  std::string line;
+  const auto put = [&](std::string_view word) {
+    if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  };
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    size_t end = text.find(' ', i);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(i, end - i);
+    // A word too long for a line, a path most often, is cut after a "/" where it can be.
+    while (word.size() > kWidth) {
+      const size_t slash = word.substr(0, kWidth).rfind('/');
+      const size_t cut = slash == std::string_view::npos ? kWidth : slash + 1;
+      put(word.substr(0, cut));
+      lines.push_back(line);
+      line.clear();
+      word.remove_prefix(cut);
+    }
+    if (!word.empty()) put(word);
+    i = end;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void ShowLongMessage(Program& p, std::string_view text) {
+  const std::vector<std::string> lines = MessageLines(text);
+  const int n = lines.empty() ? 0 : static_cast<int>(lines.size()) - 1;
+  const int top = std::max(2, MessageTop(n));
+  const int bottom = std::max(MessageBottom(top, n), top + n + 3);
   SetColourRole(p, RoleNormal);
-  WaitKey(p);
+  p.console.ClearScreen();
+  DrawMessageFrame(p, top, bottom);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    p.console.MoveCursor(top + 2 + static_cast<int>(k), 26);
+    p.console.PrintText(lines[k]);
+  }
+  AwaitMessageKey(p, bottom);
 }
 
 int AskYesNo(Program& p) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/progress.h"
 #include "shell/program.h"
@@ -14,6 +15,11 @@ void DrawFrame(Program& p, int top, int left, int bottom, int right);
 void DrawScreenHeader(Program& p);
 // The message box; text in code page 437.
 void ShowMessage(Program& p, std::string_view text);
+// The message box for the longer texts we add (code page 437), on a cleared screen: the lines
+// break at blanks and a word too long for a line, such as a path, after a "/".
+void ShowLongMessage(Program& p, std::string_view text);
+// The lines of that box, each of at most 30 characters.
+std::vector<std::string> MessageLines(std::string_view text);
 // 0 for "S" or "s", 1 for any other key.
 int AskYesNo(Program& p);
 std::string WaitKey(Program& p);

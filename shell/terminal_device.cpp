@@ -246,6 +246,10 @@ std::string TerminalDevice::CompleteEscape() {
   return keys::Esc;
 }
 
+void TerminalDevice::DiscardTypedKeys() {
+  flushinp();
+}
+
 void TerminalDevice::Play(const std::string&, const std::vector<Note>& notes) {
   sound_->Play(notes);
 }

@@ -18,6 +18,7 @@ class TerminalDevice : public Device {
   std::string ReadKey(const Screen& screen, bool wait) override;
   void Play(const std::string& music, const std::vector<Note>& notes) override;
   int Run(const std::string& commandLine) override;
+  void DiscardTypedKeys() override;
 
   // Leaves full-screen mode for good (safe to call more than once).
   static void Restore();

@@ -256,10 +256,9 @@ struct Output {
 
 TEST_F(Campaign, EveryOutputWriteThatFailsIsToldAndLeavesNothingHalfWritten) {
   // No print system here: a report is kept as its text and its PDF.
-  const fs::path noSpooler = MakeTempDir();
-  const char* path = std::getenv("PATH");
-  const std::string oldPath = path ? path : "";
-  ::setenv("PATH", noSpooler.c_str(), 1);
+  const char* server = std::getenv("CUPS_SERVER");
+  const std::string oldServer = server ? server : "";
+  ::setenv("CUPS_SERVER", (dir / "no-such.sock").c_str(), 1);
   ::unsetenv("ZORVEL_PRINTER");
   const std::vector<Output> outputs = {
       {"printed to a file",
@@ -330,6 +329,8 @@ TEST_F(Campaign, EveryOutputWriteThatFailsIsToldAndLeavesNothingHalfWritten) {
       }
     }
   }
-  ::setenv("PATH", oldPath.c_str(), 1);
-  fs::remove_all(noSpooler);
+  if (oldServer.empty())
+    ::unsetenv("CUPS_SERVER");
+  else
+    ::setenv("CUPS_SERVER", oldServer.c_str(), 1);
 }

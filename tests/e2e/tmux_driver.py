@@ -18,14 +18,14 @@ def parse_bin():
 
 
 class Pane:
-    def __init__(self, bin_dir, term="tmux-256color", workdir=None, command=None):
+    def __init__(self, bin_dir, term="tmux-256color", workdir=None, command=None, lang="C.UTF-8"):
         self.bin_dir = bin_dir
         self.dir = workdir or tempfile.mkdtemp(prefix="zorvel-e2e-")
         self.socket = "zv%d_%d" % (os.getpid(), int(time.time() * 1000) % 100000)
         self.status_file = os.path.join(self.dir, ".status")
         cmd = command or os.path.join(bin_dir, "zorvel")
-        shell = "trap 'true' INT; cd '%s' && TERM=%s LANG=C.UTF-8 %s; echo $? > '%s'; stty -a > '%s.stty'; sleep 30" % (
-            self.dir, term, cmd, self.status_file, self.status_file)
+        shell = "trap 'true' INT; cd '%s' && TERM=%s LANG=%s %s; echo $? > '%s'; stty -a > '%s.stty'; sleep 30" % (
+            self.dir, term, lang, cmd, self.status_file, self.status_file)
         self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh", "-c", shell)
 
     def tmux(self, *args, check=True):
@@ -146,7 +146,8 @@ class Pane:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def start_configured(bin_dir, monitor=2, sound=0, term="tmux-256color", files=None, command=None):
+def start_configured(bin_dir, monitor=2, sound=0, term="tmux-256color", files=None, command=None,
+                     lang="C.UTF-8"):
     """A pane past the colour test: a configuration file that is already there, and the data
     files given as {name: bytes}."""
     workdir = tempfile.mkdtemp(prefix="zorvel-e2e-")
@@ -155,7 +156,7 @@ def start_configured(bin_dir, monitor=2, sound=0, term="tmux-256color", files=No
     for name, data in (files or {}).items():
         with open(os.path.join(workdir, name), "wb") as f:
             f.write(data)
-    return Pane(bin_dir, term=term, workdir=workdir, command=command)
+    return Pane(bin_dir, term=term, workdir=workdir, command=command, lang=lang)
 
 
 # Records of the data files, byte for byte, for tests that start from prepared files.
@@ -177,11 +178,11 @@ def clutch(date, eggs=0, failed=0, hatched=0, dead=0, rings=""):
 
 
 def pair(male_ring, male_year, female_ring, female_year, rings, clutches=None, status=1,
-         male_variety="Verde", female_variety="Isabela"):
+         male_variety="Verde", female_variety="Isabela", origin="", remarks=""):
     """A pair card; by default one clutch of 3 eggs and 3 hatched with the given rings."""
     def parent(variety, ring, year):
-        return text(variety, 40) + text(ring, 10) + text(year, 4) + text("", 35)
+        return text(variety, 40) + text(ring, 10) + text(year, 4) + text(origin, 35)
     rows = clutches if clutches is not None else [clutch("01/04/98", 3, 0, 3, 0, rings)]
     rows = rows + [clutch("")] * (7 - len(rows))
     return (count(status) + parent(male_variety, male_ring, male_year) +
-            parent(female_variety, female_ring, female_year) + b"".join(rows) + text("", 152))
+            parent(female_variety, female_ring, female_year) + b"".join(rows) + text(remarks, 152))

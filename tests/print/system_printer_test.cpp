@@ -1,7 +1,11 @@
 #include "print/system_printer.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,31 +40,34 @@ std::string Job() {
 
 }  // namespace
 
-// A PATH of our own: fake lp and lpstat, or none at all.
+// A print system of our own choosing: none at all, or one that never answers.
 class PrinterRouting : public ::testing::Test {
  protected:
-  PrinterRouting() : bin(MakeTempDir()), data(MakeTempDir()) {
-    const char* path = std::getenv("PATH");
-    oldPath = path ? path : "";
-    ::setenv("PATH", bin.c_str(), 1);
+  PrinterRouting() : data(MakeTempDir()) {
+    const char* server = std::getenv("CUPS_SERVER");
+    oldServer = server ? server : "";
+    ::setenv("CUPS_SERVER", (data / "no-such.sock").c_str(), 1);
     ::unsetenv("ZORVEL_PRINTER");
   }
   ~PrinterRouting() override {
-    ::setenv("PATH", oldPath.c_str(), 1);
+    if (oldServer.empty())
+      ::unsetenv("CUPS_SERVER");
+    else
+      ::setenv("CUPS_SERVER", oldServer.c_str(), 1);
     ::unsetenv("ZORVEL_PRINTER");
-    fs::remove_all(bin);
+    if (silent >= 0) ::close(silent);
     fs::remove_all(data);
   }
-  void Script(const std::string& name, const std::string& body) {
-    const fs::path path = bin / name;
-    std::ofstream(path) << "#!/bin/sh\n" << body;
-    fs::permissions(path, fs::perms::owner_all);
-  }
-  void FakeLp(int status) {
-    Script("lp", "echo \"$@\" > " + (bin / "args").string() + "\n/bin/cat > " +
-                     (bin / "job").string() + "\n" +
-                     (status ? "echo 'lp: No existe el destino' >&2\n" : "") + "exit " +
-                     std::to_string(status) + "\n");
+  // A print system that takes the connection and then says nothing.
+  void SilentPrintSystem() {
+    const fs::path socketPath = data / "silent.sock";
+    silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ::setenv("CUPS_SERVER", socketPath.c_str(), 1);
   }
   std::vector<fs::path> Printed() const {
     std::vector<fs::path> out;
@@ -69,50 +76,27 @@ class PrinterRouting : public ::testing::Test {
     std::sort(out.begin(), out.end());
     return out;
   }
+  struct Watch : PrintProgress {
+    void Sending(std::string_view printer) override {
+      if (!printer.empty()) sentTo = printer;
+    }
+    std::string sentTo = "-";
+  };
   std::string Print(const std::string& job) {
     SystemPrinter printer(data);
-    printer.Begin("fichas");
+    printer.Begin({"fichas", "ZORVEL: prueba", {}});
     printer.Write(job);
-    return cp437::ToUtf8(printer.End());
+    return cp437::ToUtf8(printer.End(watch));
   }
-  fs::path bin, data;
-  std::string oldPath;
+  fs::path data;
+  std::string oldServer;
+  int silent = -1;
+  Watch watch;
 };
 
-TEST_F(PrinterRouting, DefaultDestinationGetsTheJobAsUtf8) {
-  Script("lpstat", "echo 'system default destination: oficina'\n");
-  FakeLp(0);
-  EXPECT_EQ(Print(Job()), "");
-  EXPECT_EQ(Slurp(bin / "args"), "-d oficina\n");
-  const std::string sent = Slurp(bin / "job");
-  EXPECT_NE(sent.find("Año:  1998 \r\n"), std::string::npos);
-  EXPECT_NE(sent.find("Pérez\r\n\f\r\n"), std::string::npos);
-  EXPECT_TRUE(Printed().empty());
-}
-
-TEST_F(PrinterRouting, NamedPrinterNeedsNoDefault) {
-  Script("lpstat", "echo 'no system default destination'\nexit 1\n");
-  FakeLp(0);
-  ::setenv("ZORVEL_PRINTER", "taller; rm -rf /", 1);  // an argument, never a command line
-  EXPECT_EQ(Print(Job()), "");
-  EXPECT_EQ(Slurp(bin / "args"), "-d taller; rm -rf /\n");
-}
-
-TEST_F(PrinterRouting, RefusedJobIsKeptAndTold) {
-  Script("lpstat", "echo 'system default destination: oficina'\n");
-  FakeLp(1);
+TEST_F(PrinterRouting, WithoutAPrintSystemTheExactTextAndAnA4PdfPageASheetAreKept) {
   const std::string told = Print(Job());
-  EXPECT_NE(told.find("La impresora no ha aceptado el trabajo (lp: No existe el destino)"),
-            std::string::npos)
-      << told;
-  const auto files = Printed();
-  ASSERT_EQ(files.size(), 2u);
-  EXPECT_NE(told.find("impresiones/" + files[0].filename().string()), std::string::npos) << told;
-  EXPECT_EQ(Slurp(files[1]), Job());
-}
-
-TEST_F(PrinterRouting, WithoutSpoolerTheExactTextAndAnA4PdfPageASheet) {
-  const std::string told = Print(Job());
+  EXPECT_EQ(watch.sentTo, "-");  // nothing was sent anywhere
   const auto files = Printed();
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0].extension(), ".pdf");
@@ -120,11 +104,11 @@ TEST_F(PrinterRouting, WithoutSpoolerTheExactTextAndAnA4PdfPageASheet) {
   EXPECT_EQ(files[0].stem(), files[1].stem());
   EXPECT_EQ(told, "No hay impresora configurada. La impresión está en impresiones/" +
                       files[0].filename().string());
+  EXPECT_LE(files[0].filename().string().size(), 30u) << "it fits a line of the message box";
   EXPECT_EQ(Slurp(files[1]), Job());
   struct stat st {};
   ASSERT_EQ(::stat(files[1].c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  ::setenv("PATH", oldPath.c_str(), 1);
   const std::string info = CommandOutput("pdfinfo '" + files[0].string() + "'");
   EXPECT_NE(Squeezed(info).find("Pages: 2\n"), std::string::npos) << info;
   EXPECT_NE(info.find("595.28 x 841.89 pts (A4)"), std::string::npos) << info;
@@ -135,6 +119,26 @@ TEST_F(PrinterRouting, WithoutSpoolerTheExactTextAndAnA4PdfPageASheet) {
   EXPECT_NE(text.find("--- MACHO ---"), std::string::npos);
   EXPECT_NE(text.find("Procedencia: Juan Pérez"), std::string::npos);
   EXPECT_NE(text.find('\f'), std::string::npos);  // pdftotext marks the page break
+}
+
+TEST_F(PrinterRouting, APrinterAskedForWithoutAPrintSystemIsToldAndTheJobKept) {
+  ::setenv("ZORVEL_PRINTER", "oficina", 1);
+  const std::string told = Print(Job());
+  EXPECT_EQ(told.rfind("No se ha impreso: el sistema de impresión no está disponible. La "
+                       "impresión está en impresiones/",
+                       0),
+            0u)
+      << told;
+  EXPECT_EQ(Printed().size(), 2u);
+}
+
+// Never a frozen program: each step waits a bounded time, then the job is kept.
+TEST_F(PrinterRouting, APrintSystemThatNeverAnswersIsGivenUpAndTheJobKept) {
+  SilentPrintSystem();
+  const std::string told = Print(Job());
+  EXPECT_NE(told.find("el sistema de impresión no contesta"), std::string::npos)
+      << told << " " << watch.sentTo;
+  EXPECT_EQ(Printed().size(), 2u);
 }
 
 TEST_F(PrinterRouting, EmptyJobGoesNowhere) {
@@ -149,10 +153,25 @@ TEST_F(PrinterRouting, FolderThatCannotBeMadeIsTold) {
   EXPECT_NE(told.find("No se ha impreso nada."), std::string::npos);
 }
 
-TEST(JobSheets, FormFeedsEndSheetsAndLongLinesFold) {
-  const std::string stream = "a\r\nb\r\n\f\r\n" + std::string(152, 'x') + "\r\n\f\r\n";
+TEST_F(PrinterRouting, AReportsOwnPdfIsKeptInPlaceOfTheTextLayout) {
+  SystemPrinter printer(data);
+  printer.Begin({"borrador", "ZORVEL: 1 hoja en blanco", [](std::string& pdf, std::string&) {
+                   pdf = "%PDF-own";
+                   return true;
+                 }});
+  printer.Write(Job());
+  printer.End(watch);
+  const auto files = Printed();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(Slurp(files[0]), "%PDF-own");
+}
+
+TEST(JobSheets, FormFeedsEndSheetsAndLongLinesFoldAtABlank) {
+  const std::string words = std::string(76, 'x') + " uno. " + std::string(90, 'y');
+  const std::string stream = "a\r\nb\r\n\f\r\n" + words + "\r\n\f\r\n";
   const auto sheets = JobSheets(stream);
   ASSERT_EQ(sheets.size(), 2u);
   EXPECT_EQ(sheets[0], (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(sheets[1], (std::vector<std::string>{std::string(80, 'x'), std::string(72, 'x')}));
+  EXPECT_EQ(sheets[1], (std::vector<std::string>{std::string(76, 'x'), "uno.", std::string(80, 'y'),
+                                                 std::string(10, 'y')}));
 }

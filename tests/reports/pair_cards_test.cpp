@@ -122,13 +122,29 @@ TEST_F(PrintCards, ASeasonThatCannotBeReadPrintsNothingAtAll) {
   EXPECT_TRUE(ScreenShows("No se puede leer un"));
 }
 
-TEST_F(PrintCards, WhatThePrinterTellsIsShown) {
+// While the job goes the screen says so; what was typed meanwhile is dropped; then the message,
+// on a cleared screen, with the path cut only after a "/".
+TEST_F(PrintCards, TheJobIsTitledSentAndWhatThePrinterTellsIsShownWhole) {
   WriteSeason("12998.DAT", {FullPair()});
-  printer.told = Tx("No hay impresora configurada. La impresión está en impresiones/x.pdf");
-  Keys({"12", keys::Enter, "1998", keys::Enter, "1998", keys::Enter, "x", "y"});
+  WriteSeason("12999.DAT", {FullPair()});
+  printer.told =
+      Tx("No hay impresora configurada. La impresión está en "
+         "impresiones/20261224-101010-fichas.pdf");
+  bool sending = false, cleared = false;
+  device.onKey = [&](const Screen&) {
+    sending |= TextAt(13, 3, 42) == "Enviando el trabajo a la impresora prueba";
+    cleared |= ScreenShows(" Mensaje: ") && !ScreenShows("Asegurese");
+  };
+  Keys({"12", keys::Enter, "1998", keys::Enter, "1999", keys::Enter, "x", "y"});
   ASSERT_TRUE(Run(PrintPairCards));
   EXPECT_EQ(device.Pending(), 0u);
-  EXPECT_TRUE(ScreenShows("impresiones/x.pdf"));
+  EXPECT_EQ(device.discards, 1);
+  EXPECT_TRUE(cleared);
+  EXPECT_FALSE(sending);  // the message covers it; it stood there while the job went
+  EXPECT_TRUE(ScreenShows("  impresiones/  "));
+  EXPECT_TRUE(ScreenShows("  20261224-101010-fichas.pdf  "));
+  ASSERT_EQ(printer.begun.size(), 1u);
+  EXPECT_EQ(printer.begun[0].title, "ZORVEL: fichas 1998 a 1999 del criador 12");
 }
 
 TEST(BlankCard, EveryLineOfBothCards) {
@@ -153,6 +169,29 @@ TEST(BlankCard, EveryLineOfBothCards) {
 }
 
 class BlankSheets : public ProgramTest {};
+
+TEST_F(BlankSheets, ThePdfRulesTheRowsWrittenByHandAndTheTitleCountsTheSheets) {
+  p.CurrentBreeder = MakeBreeder("12", "1999");
+  Keys({keys::Enter, keys::Enter, "3", keys::Enter, "x"});
+  ASSERT_TRUE(Run(PrintBlankCardSheets));
+  ASSERT_EQ(printer.begun.size(), 1u);
+  EXPECT_EQ(printer.begun[0].title, "ZORVEL: 3 hojas en blanco");
+  ASSERT_TRUE(printer.begun[0].drawPdf);
+  std::string pdf, error;
+  ASSERT_TRUE(printer.begun[0].drawPdf(pdf, error)) << error;
+  WriteFile("hojas.pdf", pdf);
+  const std::string path = (dir / "hojas.pdf").string();
+  const std::string info = CommandOutput("pdfinfo '" + path + "'");
+  EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+  EXPECT_NE(info.find("595.28 x 841.89 pts (A4)"), std::string::npos) << info;
+  const std::string text = CommandOutput("pdftotext -layout '" + path + "' -");
+  size_t cards = 0;
+  for (size_t at = 0; (at = text.find("Observaciones:", at)) != std::string::npos; ++at) ++cards;
+  EXPECT_EQ(cards, 6u);
+  EXPECT_NE(text.find("Control de puestas (fecha, huevos, fallos, pajaros, bajas, anillas)."),
+            std::string::npos);
+  EXPECT_NE(text.find("Año: 1999"), std::string::npos) << text;
+}
 
 TEST_F(BlankSheets, SheetCountsAndTheBreederUpperCased) {
   struct Case {

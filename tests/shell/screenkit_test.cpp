@@ -131,3 +131,25 @@ TEST_F(ScreenKit, NoColourTakesTheMonochromeColoursAndLeavesTheSetting) {
   }
   EXPECT_EQ(p.MonitorType, 2);
 }
+
+TEST(MessageLines, BreakAtBlanksAndCutAPathOnlyAfterASlash) {
+  EXPECT_EQ(MessageLines(Tx("No hay impresora configurada. La impresión está en "
+                            "impresiones/20261224-085144-borrador.pdf")),
+            (std::vector<std::string>{"No hay impresora configurada.", Tx("La impresión está en"),
+                                      "impresiones/", "20261224-085144-borrador.pdf"}));
+  EXPECT_EQ(MessageLines("/home/ana/canarios/datos/impresiones/x.pdf"),
+            (std::vector<std::string>{"/home/ana/canarios/datos/", "impresiones/x.pdf"}));
+  EXPECT_EQ(MessageLines(std::string(35, 'x')),
+            (std::vector<std::string>{std::string(30, 'x'), std::string(5, 'x')}));
+  EXPECT_EQ(MessageLines(""), std::vector<std::string>{});
+}
+
+TEST_F(ScreenKit, ALongMessageIsDrawnOnAClearedScreen) {
+  PrintAt(p, 12, 30, "Asegurese que la impresora tiene papel");
+  Keys({"x"});
+  ASSERT_TRUE(Run([](Program& q) { ShowLongMessage(q, "uno dos tres cuatro"); }));
+  EXPECT_FALSE(ScreenShows("Asegurese"));
+  EXPECT_EQ(TextAt(10, 23, 11), "╔═ Mensaje:");
+  EXPECT_EQ(TextAt(12, 26, 19), "uno dos tres cuatro");
+  EXPECT_EQ(device.music.back(), "MBcde");
+}

@@ -24,11 +24,18 @@ std::string CommandOutput(const std::string& command);
 // Keeps every job's bytes.
 class MemoryPrinter : public Printer {
  public:
-  void Begin(std::string_view report) override { jobs.push_back({std::string(report), {}}); }
+  void Begin(const PrintJob& job) override {
+    jobs.push_back({job.report, {}});
+    begun.push_back(job);
+  }
   void Write(std::string_view bytes) override { jobs.back().second += bytes; }
-  std::string End() override { return told; }
+  std::string End(PrintProgress& progress) override {
+    progress.Sending("prueba");
+    return told;
+  }
   void Cancel() override { jobs.pop_back(); }
   std::vector<std::pair<std::string, std::string>> jobs;  // report, bytes
+  std::vector<PrintJob> begun;                            // as each job began
   std::string told;                                       // what End tells the user
 };
 

@@ -23,6 +23,10 @@ class ScriptedDevice : public Device {
   std::string ReadKey(const Screen& screen, bool wait) override;
   void Play(const std::string& music, const std::vector<Note>& notes) override;
   int Run(const std::string& commandLine) override;
+  // The script's keys are what the user types after the moment: none is dropped, the call is
+  // counted.
+  void DiscardTypedKeys() override { ++discards; }
+  int discards = 0;
 
   std::vector<std::string> music;
   std::vector<std::vector<Note>> notes;

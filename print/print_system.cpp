@@ -1,0 +1,158 @@
+#include "print/print_system.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <string>
+
+#include "text/cp437.h"
+
+namespace {
+
+// A timeout of any step ends the request, and is remembered: the caller keeps the job.
+int GiveUp(http_t*, void* timedOut) {
+  *static_cast<bool*>(timedOut) = true;
+  return 0;
+}
+
+// One connection to the print system, each step bounded.
+class Connection {
+ public:
+  Connection() {
+    cupsSetServer(nullptr);  // the settings as they are now, not as the library first read them
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                         kPrintSystemWaitMs, nullptr);
+    if (http_) httpSetTimeout(http_, kPrintSystemWaitMs / 1000.0, GiveUp, &timedOut_);
+  }
+  ~Connection() {
+    if (http_) httpClose(http_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  http_t* get() const { return http_; }
+  // Some step waited its whole time without an answer.
+  bool TimedOut() const { return timedOut_; }
+
+ private:
+  http_t* http_ = nullptr;
+  bool timedOut_ = false;
+};
+
+// The destination of a name ("name" or "name/instance"), or the default for an empty one.
+cups_dest_t* GetDestination(http_t* http, std::string_view named) {
+  if (named.empty()) return cupsGetNamedDest(http, nullptr, nullptr);
+  const std::string text(named);
+  const size_t slash = text.find('/');
+  const std::string name = text.substr(0, slash);
+  const std::string instance = slash == std::string::npos ? "" : text.substr(slash + 1);
+  return cupsGetNamedDest(http, name.c_str(), instance.empty() ? nullptr : instance.c_str());
+}
+
+std::string Option(const cups_dest_t* dest, const char* name) {
+  const char* value = cupsGetOption(name, dest->num_options, dest->options);
+  return value ? value : "";
+}
+
+// The print system's answer told in Spanish.
+std::string Refusal(ipp_status_t status) {
+  switch (status) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      return Tx("la impresora no existe");
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+      return Tx("no hay permiso para imprimir en ella");
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      return Tx("no acepta trabajos");
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+      return Tx("no acepta este tipo de documento");
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_TEMPORARY:
+      return Tx("el sistema de impresión no está disponible ahora");
+    case IPP_STATUS_ERROR_INTERNAL:  // how the library tells a lost or silent connection
+      return Tx("el sistema de impresión no contesta");
+    default:
+      return Tx("el sistema de impresión ha rechazado el trabajo");
+  }
+}
+
+}  // namespace
+
+PrintDestination FindPrintDestination(std::string_view named) {
+  PrintDestination out;
+  Connection connection;
+  if (!connection.get()) {
+    // No print system to talk to: a machine without printers, unless one was asked for.
+    if (!named.empty()) out.problem = Tx("el sistema de impresión no está disponible");
+    return out;
+  }
+  cups_dest_t* dest = GetDestination(connection.get(), named);
+  if (!dest) {
+    const ipp_status_t status = cupsLastError();
+    if (connection.TimedOut() || status == IPP_STATUS_ERROR_INTERNAL ||
+        status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+      out.problem = Tx("el sistema de impresión no contesta");
+    else if (!named.empty())
+      out.problem = Tx("la impresora ") + cp437::FromUtf8(std::string(named)) + Tx(" no existe");
+    return out;
+  }
+  out.found = true;
+  out.name = dest->name;
+  if (dest->instance) out.name += std::string("/") + dest->instance;
+  out.raw = Option(dest, "printer-make-and-model") == "Local Raw Printer";
+  out.stopped = Option(dest, "printer-state") == "5";
+  out.accepting = Option(dest, "printer-is-accepting-jobs") != "false";
+  const std::string shown = cp437::FromUtf8(out.name);
+  if (out.stopped)
+    out.problem = Tx("la impresora ") + shown + Tx(" está detenida");
+  else if (!out.accepting)
+    out.problem = Tx("la impresora ") + shown + Tx(" no acepta trabajos");
+  cupsFreeDests(1, dest);
+  return out;
+}
+
+PrintSubmission SubmitPrintJob(const PrintDestination& destination, std::string_view title,
+                               std::string_view document, bool pdf) {
+  PrintSubmission out;
+  Connection connection;
+  http_t* http = connection.get();
+  if (!http) {
+    out.reason = Tx("el sistema de impresión no está disponible");
+    return out;
+  }
+  cups_dest_t* dest = GetDestination(http, destination.name);
+  if (!dest) {
+    out.reason = Refusal(cupsLastError());
+    return out;
+  }
+  cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+  const std::string name(title);
+  int job = 0;
+  ipp_status_t status =
+      info ? cupsCreateDestJob(http, dest, info, &job, name.c_str(), 0, nullptr) : cupsLastError();
+  if (status <= IPP_STATUS_OK_CONFLICTING && job > 0) {
+    const char* format = pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
+    bool sent = cupsStartDestDocument(http, dest, info, job, name.c_str(), format, 0, nullptr, 1) ==
+                HTTP_STATUS_CONTINUE;
+    constexpr size_t kBlock = 1 << 16;
+    for (size_t at = 0; sent && at < document.size(); at += kBlock) {
+      const size_t n = std::min(kBlock, document.size() - at);
+      sent = cupsWriteRequestData(http, document.data() + at, n) == HTTP_STATUS_CONTINUE;
+    }
+    status = sent ? cupsFinishDestDocument(http, dest, info) : IPP_STATUS_ERROR_INTERNAL;
+    if (status <= IPP_STATUS_OK_CONFLICTING) {
+      out.accepted = true;
+      out.jobId = job;
+    } else {
+      cupsCancelDestJob(http, dest, job);  // nothing half sent stays in the queue
+    }
+  }
+  if (!out.accepted)
+    out.reason =
+        connection.TimedOut() ? Tx("el sistema de impresión no contesta") : Refusal(status);
+  if (info) cupsFreeDestInfo(info);
+  cupsFreeDests(1, dest);
+  return out;
+}
