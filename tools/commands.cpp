@@ -4,16 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
+#include "data/bird_name.h"
 #include "data/breeder_file.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
@@ -21,6 +21,7 @@
 #include "text/cp437.h"
 #include "text/spanish_numbers.h"
 #include "tools/csv_export.h"
+#include "tools/csv_import.h"
 #include "tools/inbreeding.h"
 #include "tools/pedigree_pdf.h"
 
@@ -32,41 +33,56 @@ namespace {
 struct Arguments {
   fs::path dir = ".";
   std::vector<std::string> words;  // the positional ones
-  bool help = false, pair = false;
+  bool help = false, pair = false, noBom = false, dryRun = false, replace = false;
   int generations = 0;
-  std::string output;
+  std::string output, templateFolder;
   char delimiter = ',';
 };
 
-enum OptionId { kHelp = 'h', kOutput = 'o', kDir = 256, kPair, kGenerations, kDelimiter };
+enum OptionId {
+  kHelp = 'h',
+  kOutput = 'o',
+  kDir = 256,
+  kPair,
+  kGenerations,
+  kDelimiter,
+  kNoBom,
+  kDryRun,
+  kReplace,
+  kTemplate
+};
 
 struct Option {
-  const char* name;
+  const char* name;   // the Spanish name
+  const char* alias;  // the English one kept for scripts; may be null
   OptionId id;
   bool takesValue;
 };
-constexpr Option kHelpOption{"help", kHelp, false}, kDirOption{"dir", kDir, true};
+constexpr Option kHelpOption{"ayuda", "help", kHelp, false}, kDirOption{"dir", nullptr, kDir, true};
 
 struct Command {
-  const char* name;
+  const char* name;   // Spanish
+  const char* alias;  // English, kept for scripts
   const char* usage;  // the usage lines, shown with every usage error
   const char* help;   // what follows them in --help
   std::vector<Option> options;
-  size_t fewestWords, mostWords;  // the positional arguments; --pair takes six
   int (*run)(const Arguments&);
 };
 
 constexpr int kUsageError = 2;
 
-int Fail(const std::string& command, const std::string& utf8) {
-  std::cerr << "zorvel " << command << ": " << utf8 << "\n";
+std::string Show(const std::string& cp437Text) {
+  return cp437::ToUtf8(cp437Text);
+}
+
+int Fail(const Command& c, const std::string& utf8) {
+  std::cerr << "zorvel " << c.name << ": " << utf8 << "\n";
   return 1;
 }
 
 int UsageError(const Command& c, const std::string& utf8) {
-  const std::string usage = c.usage;
   std::cerr << "zorvel " << c.name << ": " << utf8 << "\n"
-            << usage.substr(0, usage.find('\n') + 1) << "Prueba zorvel " << c.name << " --help\n";
+            << c.usage << "Prueba zorvel " << c.name << " --ayuda\n";
   return kUsageError;
 }
 
@@ -77,62 +93,78 @@ bool WholeNumber(const std::string& text, long lowest, long highest, long& value
   return value >= lowest && value <= highest;
 }
 
-// A bird named as the search screens form its key: number upper-cased, ring, year.
-std::string KeyOf(const std::string& number, const std::string& ring, const std::string& year) {
-  return SearchBirdKey(Tx(number), Tx(ring), Tx(year));
+// A bird as the tools take it, from words[at]: breeder number, ring and year ("12AB 401 2026"),
+// or the ring as written on a card and the year ("12AB-401 2026"). The key as the search screens
+// form it; none when the words run out.
+std::optional<std::string> TakeBird(const std::vector<std::string>& words, size_t& at) {
+  if (at >= words.size()) return std::nullopt;
+  const std::string first = Tx(words[at]);
+  const size_t dash = first.find('-');
+  if (dash != std::string::npos && dash > 0 && at + 1 < words.size()) {
+    at += 2;
+    return SearchBirdKey(first.substr(0, dash), first.substr(dash + 1), Tx(words[at - 1]));
+  }
+  if (at + 2 >= words.size()) return std::nullopt;
+  at += 3;
+  return SearchBirdKey(first, Tx(words[at - 2]), Tx(words[at - 1]));
 }
 
-std::string Show(const std::string& cp437Text) {
-  return cp437::ToUtf8(cp437Text);
+// The birds of the words: exactly count of them, or none when the words do not make that many.
+std::vector<std::string> Birds(const std::vector<std::string>& words, size_t count) {
+  std::vector<std::string> keys;
+  size_t at = 0;
+  while (keys.size() < count) {
+    const auto key = TakeBird(words, at);
+    if (!key) return {};
+    keys.push_back(*key);
+  }
+  return at == words.size() ? keys : std::vector<std::string>{};
 }
 
-constexpr const char* kInbreedingUsage =
-    "Uso: zorvel inbreeding NUMERO ANILLA AÑO [--generations N] [--dir DIR]\n"
-    "     zorvel inbreeding --pair NUMERO ANILLA AÑO NUMERO ANILLA AÑO [--generations N]\n";
-constexpr const char* kInbreedingHelp =
-    "Calcula el coeficiente de consanguinidad de Wright (F) de un pájaro con el pedigrí de\n"
-    "la base general (GTIPOS.DAT), o con --pair el que tendrían las crías de ese macho y esa\n"
-    "hembra. Usa todo el pedigrí registrado, o sólo N generaciones (de 1 a 99). Los padres\n"
-    "desconocidos cuentan como fundadores sin parentesco.\n";
+std::string Today(const char* format) {
+  char text[32];
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(text, sizeof text, format, &local);
+  return text;
+}
 
-constexpr const char* kPedigreeUsage =
-    "Uso: zorvel pedigree NUMERO ANILLA AÑO [-o FICHERO.pdf] [--dir DIR]\n";
-constexpr const char* kPedigreeHelp =
-    "Crea un certificado de pedigrí en PDF (A4): el pájaro y cuatro generaciones de\n"
-    "antepasados, con su coeficiente de consanguinidad y la fecha.\n";
+constexpr const char* kBirdWords = "CRIADOR ANILLA AÑO (o ANILLA-DE-FICHA AÑO)";
 
-constexpr const char* kExportUsage = "Uso: zorvel export [DESTINO] [--delimiter ';'] [--dir DIR]\n";
-constexpr const char* kExportHelp =
-    "Exporta los datos en CSV (UTF-8) para hojas de cálculo: criadores.csv (sin claves),\n"
-    "parejas.csv y pajaros.csv. El destino por omisión es exportacion-AAAA-MM-DD/; un\n"
-    "destino que ya existe y no está vacío no se toca, y una exportación que falla no deja\n"
-    "nada. Usa --delimiter ';' si tu hoja de cálculo usa la coma decimal.\n";
+const Command& CommandNamed(const char* name);
 
 int Inbreeding(const Arguments& a) {
+  const Command& c = CommandNamed("consanguinidad");
+  const std::vector<std::string> keys = Birds(a.words, a.pair ? 2 : 1);
+  if (keys.empty())
+    return UsageError(c, a.pair ? "--pareja pide dos pájaros: el macho y la hembra"
+                                : std::string("pide un pájaro: ") + kBirdWords);
   const BirdBaseReader base(a.dir, nullptr, false);
-  if (base.Failed()) return Fail("inbreeding", Show(base.Error()));
-  std::vector<std::string> keys;
-  for (size_t i = 0; i < a.words.size(); i += 3)
-    keys.push_back(KeyOf(a.words[i], a.words[i + 1], a.words[i + 2]));
+  if (base.Failed()) return Fail(c, Show(base.Error()));
+  const BirdNames names = BirdNames::OfDataDirectory(a.dir);
   Pedigree pedigree;
   std::string error;
   // N generations of the bird's pedigree; of the young's, when a pair is asked about: then the
   // male and female are its first generation.
   const int depth = a.generations == 0 ? -1 : a.pair ? a.generations - 1 : a.generations;
-  if (!pedigree.Load(base, keys, depth, error)) return Fail("inbreeding", Show(error));
+  if (!pedigree.Load(base, keys, depth, error)) return Fail(c, Show(error));
   std::vector<int> nodes;
   for (const std::string& k : keys) {
     nodes.push_back(pedigree.NodeOf(k));
     if (nodes.back() < 0)
-      return Fail("inbreeding", "el pájaro " + Show(k) + " no está en la base general de pájaros");
+      return Fail(c, "el pájaro " + Show(names.Name(k)) + " no está en la base general de pájaros");
   }
+  const auto name = [&](int node) {
+    return Show(names.Name(pedigree.KeyOf(node), pedigree.VarietyOf(node)));
+  };
   int sire = nodes[0], dam = a.pair ? nodes[1] : -1;
   if (!a.pair) {
     sire = pedigree.Sire(nodes[0]);
     dam = pedigree.Dam(nodes[0]);
-    std::cout << "Pájaro: " << Show(keys[0]) << " (" << Show(pedigree.VarietyOf(nodes[0])) << ")\n";
+    std::cout << "Pájaro: " << name(nodes[0]) << "\n";
   } else {
-    std::cout << "Macho: " << Show(keys[0]) << "  Hembra: " << Show(keys[1]) << "\n";
+    std::cout << "Macho: " << name(nodes[0]) << "\nHembra: " << name(nodes[1]) << "\n";
   }
   const double f = pedigree.Kinship(sire, dam);
   std::cout << (a.pair ? "Coeficiente de consanguinidad de sus crías (F): "
@@ -147,82 +179,163 @@ int Inbreeding(const Arguments& a) {
     std::cout << "No hay antepasados comunes.\n";
   } else {
     std::cout << "Antepasados comunes y su aportación:\n";
-    for (const auto& c : common)
-      std::cout << "  " << Show(pedigree.KeyOf(c.ancestor)) << "  " << PercentText(c.value) << "\n";
+    for (const auto& share : common)
+      std::cout << "  " << name(share.ancestor) << "  " << PercentText(share.value) << "\n";
   }
   return 0;
 }
 
-std::string Today(const char* format) {
-  char text[32];
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::strftime(text, sizeof text, format, &local);
-  return text;
-}
-
 int PedigreeCertificate(const Arguments& a) {
+  const Command& c = CommandNamed("pedigri");
+  const std::vector<std::string> keys = Birds(a.words, 1);
+  if (keys.empty()) return UsageError(c, std::string("pide un pájaro: ") + kBirdWords);
+  const std::string& key = keys[0];
   const BirdBaseReader base(a.dir, nullptr, false);
-  if (base.Failed()) return Fail("pedigree", Show(base.Error()));
-  const std::string key = KeyOf(a.words[0], a.words[1], a.words[2]);
+  if (base.Failed()) return Fail(c, Show(base.Error()));
+  const BirdNames names = BirdNames::OfDataDirectory(a.dir);
   Pedigree pedigree;
   std::string error;
-  if (!pedigree.Load(base, {key}, -1, error)) return Fail("pedigree", Show(error));
+  if (!pedigree.Load(base, {key}, -1, error)) return Fail(c, Show(error));
   const int bird = pedigree.NodeOf(key);
-  if (bird < 0) return Fail("pedigree", "el pájaro " + Show(key) + " no está en la base general");
-  PedigreeHeading heading{a.words[0], Today("%d/%m/%Y"), pedigree.Inbreeding(bird)};
+  if (bird < 0)
+    return Fail(c, "el pájaro " + Show(names.Name(key)) + " no está en la base general");
+  const std::string number = names.Split(key).breeder;
+  PedigreeHeading heading{Show(number), Today("%d/%m/%Y"), pedigree.Inbreeding(bird), names};
   BreederRecord breeder{};
   const auto breederFile = DataFilePath(a.dir, kBreederFile);
   std::error_code ec;
   if (breederFile && fs::exists(*breederFile, ec) &&
-      FindBreederIgnoringCase(a.dir, ToUpper(Tx(a.words[0])), breeder, error) == BreederFound)
+      FindBreederIgnoringCase(a.dir, ToUpper(number), breeder, error) == BreederFound)
     heading.breeder += " " + Show(Trimmed(breeder.name) + " " + Trimmed(breeder.surnames));
   const fs::path out =
-      a.output.empty() ? fs::path("pedigri-" + Show(key) + ".pdf") : fs::path(a.output);
+      a.output.empty() ? fs::path("pedigri-" + Show(TrimRight(key)) + ".pdf") : fs::path(a.output);
   if (!WritePedigreePdf(out, pedigree, bird, heading, error))
-    return Fail("pedigree", "no se puede escribir " + out.string() + ": " + error);
-  std::cout << "Certificado de pedigrí guardado en " << out.string() << "\n";
+    return Fail(c, "no se puede escribir " + out.string() + ": " + Show(error));
+  std::cout << "Certificado de pedigrí de " << Show(names.Name(key)) << " guardado en "
+            << out.string() << "\n";
   return 0;
 }
 
 int Export(const Arguments& a) {
+  const Command& c = CommandNamed("exportar");
+  if (a.words.size() > 1) return UsageError(c, "sobran datos: " + a.words[1]);
   const fs::path destination =
       a.words.empty() ? fs::path("exportacion-" + Today("%Y-%m-%d")) : fs::path(a.words[0]);
   ExportCounts counts;
   std::string error;
-  if (!ExportCsv(a.dir, destination, a.delimiter, counts, error))
-    return Fail("export", Show(error));
+  if (!ExportCsv(a.dir, destination, {a.delimiter, !a.noBom}, counts, error))
+    return Fail(c, Show(error));
   std::cout << "Exportados " << counts.breeders << " criadores, " << counts.pairs << " parejas y "
             << counts.birds << " pájaros en " << destination.string() << "/\n";
   return 0;
 }
 
+int Import(const Arguments& a) {
+  const Command& c = CommandNamed("importar");
+  if (!a.templateFolder.empty()) {
+    if (!a.words.empty()) return UsageError(c, "sobran datos: " + a.words[0]);
+    std::string error;
+    if (!WriteImportTemplate(a.templateFolder, error)) return Fail(c, error);
+    std::cout << "Plantilla guardada en " << a.templateFolder << "/: criadores.csv y parejas.csv, "
+              << "con una fila de ejemplo cada una.\n";
+    return 0;
+  }
+  if (a.words.size() != 1)
+    return UsageError(c, a.words.empty() ? "falta la carpeta con criadores.csv y parejas.csv"
+                                         : "sobran datos: " + a.words[1]);
+  const ImportReport report = ImportCsv(a.words[0], a.dir, {a.dryRun, a.replace});
+  if (!report.problems.empty()) {
+    for (const std::string& p : report.problems) std::cerr << p << "\n";
+    return Fail(c, std::to_string(report.problems.size()) +
+                       (report.problems.size() == 1 ? " problema" : " problemas") +
+                       "; no se ha escrito nada");
+  }
+  if (!report.failure.empty()) return Fail(c, report.failure);
+  for (const std::string& line : report.plan) std::cout << "  " << line << "\n";
+  const std::string what = std::to_string(report.breeders) + " criadores y " +
+                           std::to_string(report.pairs) + " parejas en " +
+                           std::to_string(report.seasons) + " temporadas";
+  if (a.dryRun) {
+    std::cout << "Se importarían " << what << ". No se ha escrito nada (--prueba).\n";
+    return 0;
+  }
+  std::cout << "Importados " << what << ".\n";
+  if (report.breeders > 0)
+    std::cout << "Los criadores importados no tienen clave de acceso: la primera entrada en\n"
+                 "Gestión de parejas no la pide. Ponla en Gestión de archivos, [2] Cambiar\n"
+                 "clave de acceso.\n";
+  if (report.pairs > 0)
+    std::cout << "Para ver su genealogía, regenera la base general (Consultas generales,\n"
+                 "[3] Regenerar base).\n";
+  return 0;
+}
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"inbreeding",
-       kInbreedingUsage,
-       kInbreedingHelp,
-       {kHelpOption, kDirOption, {"pair", kPair, false}, {"generations", kGenerations, true}},
-       3,
-       3,
+      {"consanguinidad",
+       "inbreeding",
+       "Uso: zorvel consanguinidad CRIADOR ANILLA AÑO [--generaciones N] [--dir DIR]\n"
+       "     zorvel consanguinidad --pareja MACHO HEMBRA [--generaciones N] [--dir DIR]\n",
+       "Calcula el coeficiente de consanguinidad de Wright (F) de un pájaro con el pedigrí de\n"
+       "la base general (GTIPOS.DAT), o con --pareja el que tendrían las crías de ese macho y\n"
+       "esa hembra. Un pájaro se escribe CRIADOR ANILLA AÑO (12AB 401 2026) o con la anilla\n"
+       "como en la ficha y el año (12AB-401 2026). Usa todo el pedigrí registrado, o sólo N\n"
+       "generaciones (de 1 a 99). Los padres desconocidos cuentan como fundadores sin\n"
+       "parentesco.\n",
+       {kHelpOption,
+        kDirOption,
+        {"pareja", "pair", kPair, false},
+        {"generaciones", "generations", kGenerations, true}},
        Inbreeding},
-      {"pedigree",
-       kPedigreeUsage,
-       kPedigreeHelp,
-       {kHelpOption, kDirOption, {"output", kOutput, true}},
-       3,
-       3,
+      {"pedigri",
+       "pedigree",
+       "Uso: zorvel pedigri CRIADOR ANILLA AÑO [-o FICHERO.pdf] [--dir DIR]\n",
+       "Crea un certificado de pedigrí en PDF (A4): el pájaro y cuatro generaciones de\n"
+       "antepasados, con su coeficiente de consanguinidad y la fecha. El pájaro se escribe\n"
+       "también con la anilla como en la ficha y el año (12AB-401 2026). -o (o --salida) da\n"
+       "el nombre del PDF.\n",
+       {kHelpOption, kDirOption, {"salida", "output", kOutput, true}},
        PedigreeCertificate},
-      {"export",
-       kExportUsage,
-       kExportHelp,
-       {kHelpOption, kDirOption, {"delimiter", kDelimiter, true}},
-       0,
-       1,
+      {"exportar",
+       "export",
+       "Uso: zorvel exportar [DESTINO] [--separador ';'] [--sin-bom] [--dir DIR]\n",
+       "Exporta los datos en CSV (UTF-8) para hojas de cálculo: criadores.csv (sin claves),\n"
+       "parejas.csv y pajaros.csv. El destino por omisión es exportacion-AAAA-MM-DD/; un\n"
+       "destino que ya existe y no está vacío no se toca, y una exportación que falla no deja\n"
+       "nada. Las anillas, las fechas como se escribieron y los números de criador van como\n"
+       "texto (=\"001\"), para que la hoja no los cambie; cada fecha lleva al lado su forma\n"
+       "AAAA-MM-DD. Usa --separador ';' si tu hoja de cálculo usa la coma decimal, y\n"
+       "--sin-bom para quitar la marca que hace que la hoja lea bien los acentos.\n",
+       {kHelpOption,
+        kDirOption,
+        {"separador", "delimiter", kDelimiter, true},
+        {"sin-bom", nullptr, kNoBom, false}},
        Export},
+      {"importar",
+       nullptr,
+       "Uso: zorvel importar ORIGEN [--prueba] [--reemplazar] [--dir DIR]\n"
+       "     zorvel importar --plantilla DESTINO\n",
+       "Lee criadores.csv y parejas.csv de la carpeta ORIGEN (las columnas de zorvel\n"
+       "exportar; con coma o punto y coma, en UTF-8 o Windows-1252) y escribe el archivo de\n"
+       "criadores y los de parejas del directorio de datos. Cada problema se dice con su\n"
+       "archivo, línea y columna, y mientras quede alguno no se escribe nada. --prueba dice\n"
+       "lo que se crearía sin escribir; una ficha que ya existe sólo se cambia con\n"
+       "--reemplazar. Los criadores importados no tienen clave de acceso. --plantilla crea\n"
+       "una carpeta con los dos archivos vacíos y una fila de ejemplo.\n",
+       {kHelpOption,
+        kDirOption,
+        {"prueba", nullptr, kDryRun, false},
+        {"reemplazar", nullptr, kReplace, false},
+        {"plantilla", nullptr, kTemplate, true}},
+       Import},
   };
   return commands;
+}
+
+const Command& CommandNamed(const char* name) {
+  for (const Command& c : Commands())
+    if (std::string(c.name) == name) return c;
+  return Commands().front();
 }
 
 // The text of an option as typed, without its value: "--pair", "-o".
@@ -231,13 +344,17 @@ std::string OptionWord(const char* arg) {
   return word.substr(0, word.find('='));
 }
 
+bool NamesOption(const Option& o, const std::string& word) {
+  for (const char* n : {o.name, o.alias})
+    if (n && word == std::string("--") + n) return true;
+  return o.id < 256 && word == std::string("-") + char(o.id);
+}
+
 bool OfAnotherCommand(const Command& c, const std::string& word) {
   for (const Command& other : Commands()) {
     if (&other == &c) continue;
     for (const Option& o : other.options)
-      if (word == std::string("--") + o.name ||
-          (o.id < 256 && word == std::string("-") + char(o.id)))
-        return true;
+      if (NamesOption(o, word)) return true;
   }
   return false;
 }
@@ -248,7 +365,9 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
   std::vector<option> longOptions;
   std::string shortOptions = ":";  // a missing value is told apart from an unknown option
   for (const Option& o : c.options) {
-    longOptions.push_back({o.name, o.takesValue ? required_argument : no_argument, nullptr, o.id});
+    for (const char* n : {o.name, o.alias})
+      if (n)
+        longOptions.push_back({n, o.takesValue ? required_argument : no_argument, nullptr, o.id});
     if (o.id < 256) shortOptions += std::string(1, char(o.id)) + (o.takesValue ? ":" : "");
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
@@ -257,10 +376,16 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
   std::vector<char*> args(argv + 1, argv + argc);  // the command word stands as the program
   const int n = static_cast<int>(args.size());
   args.push_back(nullptr);
-  int id;
-  while ((id = getopt_long(n, args.data(), shortOptions.c_str(), longOptions.data(), nullptr)) !=
+  int id, longIndex = -1;
+  while ((id = getopt_long(n, args.data(), shortOptions.c_str(), longOptions.data(), &longIndex)) !=
          -1) {
-    const std::string word = OptionWord(args[optind - 1]);
+    // The option as typed, as far as getopt tells it: its own name once taken.
+    std::string word = OptionWord(args[optind - 1]);
+    if (id != '?' && id != ':')
+      word = longIndex >= 0 ? std::string("--") + longOptions[longIndex].name
+                            : std::string("-") + char(id);
+    longIndex = -1;
+    const std::string value = optarg ? optarg : "";
     switch (id) {
       case '?':
         if (OfAnotherCommand(c, word))
@@ -274,27 +399,35 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
       case kPair:
         a.pair = true;
         break;
+      case kNoBom:
+        a.noBom = true;
+        break;
+      case kDryRun:
+        a.dryRun = true;
+        break;
+      case kReplace:
+        a.replace = true;
+        break;
       case kDir:
-        a.dir = optarg;
+        a.dir = value;
         break;
       case kOutput:
-        a.output = optarg;
-        if (a.output.empty()) return UsageError(c, "a la opción " + word + " le falta su valor");
+      case kTemplate:
+        if (value.empty()) return UsageError(c, "a la opción " + word + " le falta su valor");
+        (id == kOutput ? a.output : a.templateFolder) = value;
         break;
       case kGenerations: {
-        long value = 0;
-        if (!WholeNumber(optarg, 1, 99, value))
-          return UsageError(c, "--generations va de 1 a 99, no " + std::string(optarg));
-        a.generations = static_cast<int>(value);
+        long v = 0;
+        if (!WholeNumber(value, 1, 99, v))
+          return UsageError(c, word + " va de 1 a 99, no " + value);
+        a.generations = static_cast<int>(v);
         break;
       }
-      case kDelimiter: {
-        const std::string v = optarg;
-        if (v.size() != 1 || v == "\"" || v == "\r" || v == "\n")
-          return UsageError(c, "--delimiter es un solo carácter que no sea comillas: " + v);
-        a.delimiter = v[0];
+      case kDelimiter:
+        if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n")
+          return UsageError(c, word + " es un solo carácter que no sea comillas: " + value);
+        a.delimiter = value[0];
         break;
-      }
       default:
         return UsageError(c, "opción desconocida: " + word);
     }
@@ -306,11 +439,15 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
 }  // namespace
 
 const char* ToolsHelp() {
-  return "Herramientas (cada una con su --help):\n"
-         "  zorvel inbreeding NUMERO ANILLA AÑO   coeficiente de consanguinidad de un pájaro\n"
-         "  zorvel inbreeding --pair M... H...    el que tendrían las crías de una pareja\n"
-         "  zorvel pedigree NUMERO ANILLA AÑO     certificado de pedigrí en PDF\n"
-         "  zorvel export [DESTINO]               los datos en CSV para hojas de cálculo\n";
+  return "Herramientas (cada una con su --ayuda):\n"
+         "  zorvel consanguinidad CRIADOR ANILLA AÑO   consanguinidad de un pájaro\n"
+         "  zorvel consanguinidad --pareja MACHO HEMBRA   la que tendrían sus crías\n"
+         "  zorvel pedigri CRIADOR ANILLA AÑO          certificado de pedigrí en PDF\n"
+         "  zorvel exportar [DESTINO]                  los datos en CSV para hojas de cálculo\n"
+         "  zorvel importar ORIGEN                     los CSV de vuelta a los archivos\n"
+         "Un pájaro se escribe también con la anilla de la ficha y el año: 12AB-401 2026.\n"
+         "Los nombres en inglés (inbreeding, pedigree, export; --pair, --generations,\n"
+         "--delimiter, --output) siguen valiendo.\n";
 }
 
 bool RunToolCommand(int argc, char** argv, int& status) {
@@ -318,7 +455,7 @@ bool RunToolCommand(int argc, char** argv, int& status) {
   const std::string name = argv[1];
   const Command* command = nullptr;
   for (const Command& c : Commands())
-    if (name == c.name) command = &c;
+    if (name == c.name || (c.alias && name == c.alias)) command = &c;
   if (!command) return false;
   const Command& c = *command;
   Arguments a;
@@ -327,15 +464,6 @@ bool RunToolCommand(int argc, char** argv, int& status) {
   if (a.help) {
     std::cout << c.usage << c.help;
     status = 0;
-    return true;
-  }
-  const size_t fewest = a.pair ? 6 : c.fewestWords, most = a.pair ? 6 : c.mostWords;
-  if (a.words.size() < fewest) {
-    status = UsageError(c, "faltan datos");
-    return true;
-  }
-  if (a.words.size() > most) {
-    status = UsageError(c, "sobran datos: " + a.words[most]);
     return true;
   }
   // The data folder must be one that can be read: an empty listing is no export.

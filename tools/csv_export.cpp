@@ -1,10 +1,12 @@
 #include "tools/csv_export.h"
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
+#include "data/bird_name.h"
 #include "data/breeder_file.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
@@ -13,36 +15,36 @@
 #include "io/error_reason.h"
 #include "io/output_file.h"
 #include "text/cp437.h"
+#include "tools/csv_format.h"
 
 namespace fs = std::filesystem;
-
-std::string CsvValue(std::string_view text, char delimiter) {
-  const std::string utf8 = cp437::ToUtf8(TrimRight(text));
-  if (utf8.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string::npos) return utf8;
-  std::string quoted = "\"";
-  for (char c : utf8) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
 
 namespace {
 
 // One CSV file of the export, gathered in memory and written whole.
 class CsvFile {
  public:
-  CsvFile(const fs::path& path, char delimiter) : out_(path), delimiter_(delimiter) {}
-  // A row of values already in UTF-8 (a header) or of code page 437 fields.
+  CsvFile(const fs::path& path, const ExportOptions& options)
+      : out_(path), delimiter_(options.delimiter) {
+    if (options.byteOrderMark) Put(std::string(kUtf8Bom));
+  }
+  // The header, in UTF-8.
   void Header(const std::vector<std::string>& names) {
     std::string line;
     for (size_t i = 0; i < names.size(); ++i)
       line += (i ? std::string(1, delimiter_) : "") + names[i];
     Put(line + "\r\n");
   }
-  void Row(const std::vector<std::string>& cp437Values) {
+  // A row of values made with Text and Plain.
+  void Row(const std::vector<std::string>& values) {
     std::string line;
-    for (size_t i = 0; i < cp437Values.size(); ++i)
-      line += (i ? std::string(1, delimiter_) : "") + CsvValue(cp437Values[i], delimiter_);
+    for (size_t i = 0; i < values.size(); ++i)
+      line += (i ? std::string(1, delimiter_) : "") + values[i];
     Put(line + "\r\n");
   }
+  // A code page 437 value kept as text, and one a spreadsheet may read as it likes.
+  std::string Text(std::string_view cp437) const { return CsvText(cp437, delimiter_); }
+  std::string Plain(std::string_view cp437) const { return CsvValue(cp437, delimiter_); }
   bool Finish() {
     if (!buffer_.empty()) out_.Write(buffer_);
     buffer_.clear();
@@ -68,9 +70,16 @@ std::string Number(long v) {
   return std::to_string(v);
 }
 
+long ThisYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
 }  // namespace
 
-bool ExportCsv(const fs::path& dataDir, const fs::path& destination, char delimiter,
+bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const ExportOptions& options,
                ExportCounts& counts, std::string& error) {
   std::error_code ec;
   if (fs::exists(destination, ec) &&
@@ -106,55 +115,65 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, char delimi
     return false;
   }
   ExportCounts made;
-  CsvFile people(folder.Path() / "criadores.csv", delimiter);
-  people.Header({"numero", "nombre", "apellidos", "ejercicio"});
+  const BirdNames names = BirdNames::OfDataDirectory(dataDir);
+  CsvFile people(folder.Path() / "criadores.csv", options);
+  people.Header(BreederColumns());
   for (const BreederRecord& b : breeders) {
-    people.Row({Whole(b.breederNumber), Whole(b.name), Whole(b.surnames), Whole(b.workingYear)});
+    people.Row({people.Text(Whole(b.breederNumber)), people.Plain(Whole(b.name)),
+                people.Plain(Whole(b.surnames)), people.Text(Whole(b.workingYear))});
     ++made.breeders;
   }
 
-  CsvFile cards(folder.Path() / "parejas.csv", delimiter);
-  std::vector<std::string> header = {"criador", "archivo", "temporada", "pareja", "estado"};
-  for (const char* who : {"macho", "hembra"})
-    for (const char* what : {"anilla", "año", "variedad", "procedencia"})
-      header.push_back(std::string(who) + "_" + what);
-  for (int k = 1; k <= 7; ++k)
-    for (const char* what : {"fecha", "huevos", "fallados", "nacidos", "bajas", "anillas"})
-      header.push_back("puesta" + std::to_string(k) + "_" + what);
-  header.push_back("observaciones");
-  cards.Header(header);
+  CsvFile cards(folder.Path() / "parejas.csv", options);
+  cards.Header(PairColumns());
   std::vector<PairRecord> pairs;
+  const long thisYear = ThisYear();
   for (const std::string& file : files) {
     std::string number, digits;
     if (!SeasonOfFileName(file, breeders, number, digits)) continue;
     if (!ReadSeasonPairs(dataDir / file, pairs, error)) return false;
+    const long season = SeasonOfDigits(digits, thisYear);
     for (size_t n = 1; n <= pairs.size(); ++n) {
       const PairRecord& r = pairs[n - 1];
-      std::vector<std::string> row = {number, file, digits, Number(static_cast<long>(n)),
+      std::vector<std::string> row = {cards.Text(number),
+                                      Number(season),
+                                      cards.Text(digits),
+                                      cards.Plain(file),
+                                      Number(static_cast<long>(n)),
                                       r.status == Active    ? "activa"
                                       : r.status == Dropped ? "baja"
                                                             : Number(r.status)};
-      for (const ParentEntry* e : {&r.male, &r.female})
-        for (std::string v : {Whole(e->ring), Whole(e->year), Whole(e->variety), Whole(e->origin)})
-          row.push_back(v);
-      for (const LayingEntry& c : r.clutches) {
-        row.push_back(Whole(c.date));
-        for (int16_t v : {c.eggs, c.failed, c.hatched, c.dead}) row.push_back(Number(v));
-        row.push_back(Whole(c.rings));
+      for (const ParentEntry* e : {&r.male, &r.female}) {
+        const BirdParts ring = SplitCardRing(Whole(e->ring));
+        for (const std::string& v : {ring.breeder, ring.ring, Whole(e->year)})
+          row.push_back(cards.Text(v));
+        row.push_back(cards.Plain(Whole(e->variety)));
+        row.push_back(cards.Plain(Whole(e->origin)));
       }
-      row.push_back(Whole(r.remarks));
+      for (const LayingEntry& c : r.clutches) {
+        row.push_back(cards.Text(Whole(c.date)));
+        row.push_back(IsClutchEmpty(c) ? "" : IsoDate(Whole(c.date), season));
+        for (int16_t v : {c.eggs, c.failed, c.hatched, c.dead}) row.push_back(Number(v));
+        row.push_back(cards.Text(Whole(c.rings)));
+      }
+      row.push_back(cards.Text(Whole(r.remarks)));
       cards.Row(row);
       ++made.pairs;
     }
   }
 
-  CsvFile birds(folder.Path() / "pajaros.csv", delimiter);
-  birds.Header({"criador", "anilla", "año", "variedad", "padre", "madre"});
+  CsvFile birds(folder.Path() / "pajaros.csv", options);
+  birds.Header(BirdColumns());
   for (size_t i = 0; i < base.Count(); ++i) {
     const BirdRecord& r = base.At(i);
-    const BirdKeyParts parts = SplitBirdKey(r.birdKey);
-    birds.Row({parts.breederNumber, parts.ring, parts.year, Whole(r.variety), Whole(r.fatherKey),
-               Whole(r.motherKey)});
+    std::vector<std::string> row;
+    for (const char* key : {r.birdKey, r.fatherKey, r.motherKey}) {
+      const BirdParts parts = names.Split(std::string_view(key, 15));
+      for (const std::string& v : {parts.breeder, parts.ring, parts.year})
+        row.push_back(birds.Text(v));
+      if (key == r.birdKey) row.push_back(birds.Plain(Whole(r.variety)));
+    }
+    birds.Row(row);
     ++made.birds;
   }
   for (CsvFile* f : {&people, &cards, &birds}) {

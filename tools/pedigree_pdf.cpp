@@ -30,7 +30,7 @@ bool WritePedigreePdf(const std::filesystem::path& path, Pedigree& pedigree, int
   Text(doc, kLeft, 36, 18, "Certificado de pedigrí");
   const std::string fText = PercentText(heading.inbreeding);
   Text(doc, kLeft, 54, 10,
-       "Pájaro: " + Utf8(pedigree.KeyOf(bird) + " (" + pedigree.VarietyOf(bird) + ")"));
+       "Pájaro: " + Utf8(heading.names.Name(pedigree.KeyOf(bird), pedigree.VarietyOf(bird))));
   Text(doc, kLeft, 67, 10, "Criador: " + heading.breeder);
   Text(doc, kLeft, 80, 10, "Coeficiente de consanguinidad (F): " + fText);
   Text(doc, kWidth - 170, 36, 10, "Fecha: " + heading.date);
@@ -60,13 +60,11 @@ bool WritePedigreePdf(const std::filesystem::path& path, Pedigree& pedigree, int
       doc.Line(middle, y + boxHeight / 2, x, y + boxHeight / 2);
     }
     if (nodes[k] < 0) continue;  // an unknown ancestor: an empty box
-    char key[15];
-    Store(key, pedigree.KeyOf(nodes[k]));
-    const BirdKeyParts parts = SplitBirdKey(key);
-    const std::string ring = parts.remainder.size() <= 4 ? parts.remainder : parts.ring;
+    const BirdParts parts = heading.names.Split(pedigree.KeyOf(nodes[k]));
     const double size = generation == 4 ? 6.5 : 7.5, line = size + 1.5;
-    Text(doc, x + 3, y + line, size, Utf8(Tx("Anilla: ") + ring + Tx("  Año: ") + parts.year));
-    Text(doc, x + 3, y + 2 * line, size, Utf8("Criador: " + TrimRight(parts.breederNumber)));
+    Text(doc, x + 3, y + line, size,
+         Utf8(Tx("Anilla: ") + parts.ring + Tx("  Año: ") + parts.year));
+    Text(doc, x + 3, y + 2 * line, size, Utf8("Criador: " + parts.breeder));
     std::string variety = pedigree.VarietyOf(nodes[k]);
     if (variety.size() > 30) variety.resize(30);
     Text(doc, x + 3, y + 3 * line, size, Utf8("Variedad: " + variety));

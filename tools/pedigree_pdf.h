@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include "data/bird_name.h"
 #include "tools/inbreeding.h"
 
 struct PedigreeHeading {
   std::string breeder;  // number, and name and surnames when enrolled (UTF-8)
   std::string date;     // dd/mm/aaaa
   double inbreeding;    // F of the bird
+  BirdNames names;      // how each bird is written
 };
 
 bool WritePedigreePdf(const std::filesystem::path& path, Pedigree& pedigree, int bird,

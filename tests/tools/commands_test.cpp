@@ -9,6 +9,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 #include "tools/csv_export.h"
+#include "tools/csv_format.h"
 
 namespace fs = std::filesystem;
 
@@ -26,24 +27,45 @@ class ToolCommands : public ProgramTest {
   }
 };
 
-TEST_F(ToolCommands, InbreedingOfABirdAndOfAPair) {
+TEST_F(ToolCommands, InbreedingOfABirdAndOfAPairWrittenOneWay) {
   Family();
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("AB12")));
   std::string out;
-  ASSERT_EQ(Zorvel({"inbreeding", "ab12", "3", "2000"}, out), 0);
+  ASSERT_EQ(Zorvel({"consanguinidad", "ab12", "3", "2000"}, out), 0);
+  EXPECT_NE(out.find("Pájaro: AB12-3 (2000) Agata\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Coeficiente de consanguinidad (F): 25,00 %"), std::string::npos) << out;
   EXPECT_NE(out.find("Generaciones de pedigrí usadas: 2"), std::string::npos) << out;
-  EXPECT_NE(out.find("AB12101998  12,50 %"), std::string::npos) << out;
-  ASSERT_EQ(Zorvel({"inbreeding", "--pair", "AB12", "1", "1999", "AB12", "2", "1999"}, out), 0);
-  EXPECT_NE(out.find("de sus crías (F): 25,00 %"), std::string::npos) << out;
-  ASSERT_EQ(Zorvel({"inbreeding", "--pair", "AB12", "1", "1999", "AB12", "2", "1999",
-                    "--generations", "1"},
+  EXPECT_NE(out.find("  AB12-10 (1998) Verde  12,50 %"), std::string::npos) << out;
+  EXPECT_NE(out.find("  AB12-20 (1998) Isabela  12,50 %"), std::string::npos) << out;
+  // The ring as written on the card, and the English names kept for scripts.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"consanguinidad", "--pareja", "AB12-1", "1999", "AB12", "2",
+                                 "1999"},
+        std::vector<std::string>{"inbreeding", "--pair", "AB12", "1", "1999", "ab12-2", "1999"}}) {
+    ASSERT_EQ(Zorvel(args, out), 0) << args[0];
+    EXPECT_NE(out.find("Macho: AB12-1 (1999) Verde\nHembra: AB12-2 (1999) Mosaico rojo \"ñ\"\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("de sus crías (F): 25,00 %"), std::string::npos) << out;
+  }
+  ASSERT_EQ(Zorvel({"consanguinidad", "--pareja", "AB12-1", "1999", "AB12-2", "1999",
+                    "--generaciones", "1"},
                    out),
             0);
   EXPECT_NE(out.find("(F): 0,00 %"), std::string::npos) << out;
-  EXPECT_EQ(Zorvel({"inbreeding", "AB12", "9", "2000"}, out), 1);
-  EXPECT_EQ(Zorvel({"inbreeding", "--frob"}, out), 2);
-  EXPECT_EQ(Zorvel({"inbreeding", "--help"}, out), 0);
-  EXPECT_NE(out.find("Uso: zorvel inbreeding"), std::string::npos);
+  EXPECT_EQ(Zorvel({"consanguinidad", "AB12", "9", "2000"}, out), 1);
+  for (const char* help : {"--ayuda", "--help", "-h"}) {
+    EXPECT_EQ(Zorvel({"inbreeding", help}, out), 0);
+    EXPECT_NE(out.find("Uso: zorvel consanguinidad"), std::string::npos);
+  }
+}
+
+// A bird without an enrolled breeder is split as the screens split a key.
+TEST_F(ToolCommands, ABirdOfABreederNotEnrolledIsSplitAtFourCharacters) {
+  Family();
+  std::string out;
+  ASSERT_EQ(Zorvel({"consanguinidad", "AB12", "3", "2000"}, out), 0);
+  EXPECT_NE(out.find("Pájaro: AB12-3 (2000) Agata\n"), std::string::npos) << out;
 }
 
 // Each command takes its own options only; every usage error is told in Spanish with the
@@ -54,28 +76,34 @@ TEST_F(ToolCommands, UsageErrorsAreToldWithTheUsageLineAndStatusTwo) {
     std::vector<std::string> args;
     const char* told;
   } cases[] = {
+      {{"exportar", "--pareja", "x"}, "la opción --pareja no es de esta orden"},
       {{"export", "--pair", "x"}, "la opción --pair no es de esta orden"},
-      {{"export", "-o", "x"}, "la opción -o no es de esta orden"},
-      {{"inbreeding", "--frob"}, "opción desconocida: --frob"},
-      {{"inbreeding", "AB12", "3", "2000", "--generations"}, "a la opción --generations le falta"},
-      {{"pedigree", "AB12", "3", "2000", "-o"}, "a la opción -o le falta su valor"},
-      {{"inbreeding", "AB12", "3", "2000", "--generations", "0"}, "--generations va de 1 a 99"},
+      {{"exportar", "-o", "x"}, "la opción -o no es de esta orden"},
+      {{"consanguinidad", "--frob"}, "opción desconocida: --frob"},
+      {{"consanguinidad", "AB12", "3", "2000", "--generaciones"},
+       "a la opción --generaciones le falta"},
+      {{"pedigri", "AB12", "3", "2000", "-o"}, "a la opción -o le falta su valor"},
+      {{"consanguinidad", "AB12", "3", "2000", "--generaciones", "0"},
+       "--generaciones va de 1 a 99"},
       {{"inbreeding", "AB12", "3", "2000", "--generations=100"}, "--generations va de 1 a 99"},
-      {{"export", "--delimiter", "ab"}, "--delimiter es un solo carácter"},
-      {{"export", "a", "b"}, "sobran datos: b"},
-      {{"pedigree", "AB12", "3"}, "faltan datos"},
-      {{"inbreeding", "--pair", "AB12", "1", "1999"}, "faltan datos"},
-      {{"export", "--dir", "/no/such"}, "no se puede leer el directorio /no/such: no existe"},
-      {{"export", "--dir", "/etc/hostname"}, "no es un directorio"},
+      {{"exportar", "--separador", "ab"}, "--separador es un solo carácter"},
+      {{"exportar", "a", "b"}, "sobran datos: b"},
+      {{"pedigri", "AB12", "3"}, "pide un pájaro"},
+      {{"consanguinidad", "AB12", "3", "2000", "x"}, "pide un pájaro"},
+      {{"consanguinidad", "--pareja", "AB12", "1", "1999"}, "--pareja pide dos pájaros"},
+      {{"importar"}, "falta la carpeta"},
+      {{"importar", "--plantilla"}, "a la opción --plantilla le falta su valor"},
+      {{"exportar", "--dir", "/no/such"}, "no se puede leer el directorio /no/such: no existe"},
+      {{"exportar", "--dir", "/etc/hostname"}, "no es un directorio"},
   };
   const auto before = std::filesystem::directory_iterator(dir);
   const size_t files = std::distance(before, std::filesystem::directory_iterator());
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
     std::string out, err;
     EXPECT_EQ(Tool(c.args, out, &err), 2);
     EXPECT_NE(err.find(c.told), std::string::npos) << err;
-    EXPECT_NE(err.find("Uso: zorvel " + c.args[0]), std::string::npos) << err;
+    EXPECT_NE(err.find("Uso: zorvel "), std::string::npos) << err;
     EXPECT_EQ(out, "");
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
@@ -83,13 +111,14 @@ TEST_F(ToolCommands, UsageErrorsAreToldWithTheUsageLineAndStatusTwo) {
             static_cast<long>(files));
   // Both forms of a value, and the long name of -o.
   std::string out;
-  EXPECT_EQ(Tool({"inbreeding", "AB12", "3", "2000", "--generations=1"}, out), 0);
+  EXPECT_EQ(Tool({"consanguinidad", "AB12", "3", "2000", "--generaciones=1"}, out), 0);
   EXPECT_NE(out.find("(F): 0,00 %"), std::string::npos) << out;
-  EXPECT_EQ(Tool({"inbreeding", "AB12", "3", "2000", "--generations", "2"}, out), 0);
+  EXPECT_EQ(Tool({"consanguinidad", "AB12", "3", "2000", "--generations", "2"}, out), 0);
   EXPECT_NE(out.find("(F): 25,00 %"), std::string::npos) << out;
-  EXPECT_EQ(Tool({"pedigree", "AB12", "3", "2000", "--output=" + (dir / "c.pdf").string()}, out),
-            0);
+  EXPECT_EQ(Tool({"pedigri", "AB12", "3", "2000", "--salida=" + (dir / "c.pdf").string()}, out), 0);
   EXPECT_TRUE(Exists("c.pdf"));
+  EXPECT_EQ(Tool({"pedigree", "AB12-3", "2000", "--output=" + (dir / "d.pdf").string()}, out), 0);
+  EXPECT_TRUE(Exists("d.pdf"));
 }
 
 TEST_F(ToolCommands, AFailedExportLeavesNothingAndTheNextOneGoesIn) {
@@ -97,11 +126,11 @@ TEST_F(ToolCommands, AFailedExportLeavesNothingAndTheNextOneGoesIn) {
   const std::string dest = (dir / "salida").string();
   std::string out, err;
   write_faults::Arm(2);  // the second CSV file
-  EXPECT_EQ(Tool({"export", dest}, out, &err), 1);
+  EXPECT_EQ(Tool({"exportar", dest}, out, &err), 1);
   write_faults::Arm(0);
   EXPECT_NE(err.find("el disco está lleno"), std::string::npos) << err;
   EXPECT_FALSE(Exists("salida"));
-  EXPECT_EQ(Tool({"export", dest}, out, &err), 0) << err;
+  EXPECT_EQ(Tool({"exportar", dest}, out, &err), 0) << err;
   EXPECT_TRUE(Exists("salida/parejas.csv"));
 }
 
@@ -110,65 +139,14 @@ TEST_F(ToolCommands, PedigreeCertificateIsAnA4Pdf) {
   WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("ab12", "2000", "Juan", Tx("Pérez"))));
   const std::string pdf = (dir / "cert.pdf").string();
   std::string out;
-  ASSERT_EQ(Zorvel({"pedigree", "AB12", "3", "2000", "-o", pdf}, out), 0) << out;
+  ASSERT_EQ(Zorvel({"pedigri", "AB12", "3", "2000", "-o", pdf}, out), 0) << out;
   EXPECT_NE(out.find(pdf), std::string::npos);
   const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("841.89 x 595.28 pts (A4)"), std::string::npos) << info;
   const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
-  for (const char* expected : {"Certificado de pedigrí", "Criador: AB12 Juan Pérez",
-                               "Coeficiente de consanguinidad (F): 25,00 %", "Variedad: Agata",
-                               "Variedad: Isabela", "Anilla: 3", "Criador: AB12", "Año: 2000"})
+  for (const char* expected :
+       {"Certificado de pedigrí", "Criador: AB12 Juan Pérez", "Pájaro: AB12-3 (2000) Agata",
+        "Coeficiente de consanguinidad (F): 25,00 %", "Variedad: Agata", "Variedad: Isabela",
+        "Anilla: 3", "Criador: AB12", "Año: 2000"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-}
-
-TEST_F(ToolCommands, ExportRoundTripsAwkwardValuesThroughPythonsCsv) {
-  Family();
-  BreederRecord b = MakeBreeder("12", "2000", Tx("Añil, \"J\""), "Ruiz; Gil", "secreto");
-  WriteFile("CRIADOR.DAT", Bytes(b));
-  PairRecord pair = MakePair("12-1", "1999", "12-2", "1999");
-  Store(pair.remarks, Tx("dice \"buena\"; muy, muy buena"));
-  pair.remarks[4] = '\0';  // a zero byte in the text is a blank
-  SetClutch(pair, 1, "01/04/00", 4, 1, 3, 0, "3 *4");
-  WriteFile("12000.DAT", Bytes(pair) + "partial");
-  const std::string dest = (dir / "salida").string();
-  std::string out;
-  ASSERT_EQ(Zorvel({"export", dest, "--delimiter", ";"}, out), 0) << out;
-  EXPECT_NE(out.find("1 criadores, 1 parejas y 5 pájaros"), std::string::npos) << out;
-  const std::string read =
-      "import csv,json,sys\n"
-      "rows={n:list(csv.reader(open(sys.argv[1]+'/'+n+'.csv',encoding='utf-8',newline=''),"
-      "delimiter=';')) for n in ('criadores','parejas','pajaros')}\n"
-      "print(json.dumps(rows,ensure_ascii=False))\n";
-  { std::ofstream(dir / "read.py") << read; }
-  const std::string json =
-      CommandOutput("python3 '" + (dir / "read.py").string() + "' '" + dest + "'");
-  EXPECT_NE(json.find("[\"numero\", \"nombre\", \"apellidos\", \"ejercicio\"], [\"12\", "
-                      "\"Añil, \\\"J\\\"\", \"Ruiz; Gil\", \"2000\"]"),
-            std::string::npos)
-      << json;
-  EXPECT_EQ(json.find("secreto"), std::string::npos);  // never the password
-  EXPECT_NE(json.find("\"dice \\\"buena\\\"; muy, muy buena\""), std::string::npos) << json;
-  EXPECT_NE(json.find("\"12\", \"12000.DAT\", \"000\", \"1\", \"activa\", \"12-1\""),
-            std::string::npos)
-      << json;
-  EXPECT_NE(json.find("\"Mosaico rojo \\\"ñ\\\"\""), std::string::npos) << json;
-  // An existing destination that is not empty is never written over.
-  EXPECT_EQ(Zorvel({"export", dest}, out), 1);
-}
-
-// Checked byte for byte: a value holding a quote is quoted and its quotes doubled, wherever the
-// quote stands; a value with nothing special is left bare.
-TEST(CsvValue, QuotesAnyValueWithAQuoteDelimiterOrLineEnd) {
-  struct Case {
-    const char* text;
-    char delimiter;
-    const char* csv;
-  } cases[] = {
-      {"\"", ',', "\"\"\"\""},    {"\"a", ',', "\"\"\"a\""},
-      {"a\"", ',', "\"a\"\"\""},  {"a,b", ',', "\"a,b\""},
-      {"a;b", ',', "a;b"},        {"a;b", ';', "\"a;b\""},
-      {"a\nb", ',', "\"a\nb\""},  {"a\rb", ',', "\"a\rb\""},
-      {"plain   ", ',', "plain"}, {"", ',', ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CsvValue(c.text, c.delimiter), c.csv) << c.text;
 }

@@ -1,0 +1,77 @@
+#include "data/bird_name.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "data/breeder_file.h"
+#include "data/record_file.h"
+#include "data/text_field.h"
+
+namespace fs = std::filesystem;
+
+BirdNames::BirdNames(std::vector<std::string> breederNumbers) {
+  for (std::string& n : breederNumbers) {
+    n = TrimBoth(n);
+    if (!n.empty()) numbers_.push_back(std::move(n));
+  }
+  std::sort(numbers_.begin(), numbers_.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+}
+
+BirdNames BirdNames::OfDataDirectory(const fs::path& dir) {
+  std::vector<std::string> numbers;
+  const auto file = DataFilePath(dir, kBreederFile);
+  std::error_code ec;
+  std::vector<BreederRecord> breeders;
+  std::string error;
+  if (file && fs::exists(*file, ec) && ReadAllBreeders(dir, breeders, error))
+    for (const BreederRecord& b : breeders) numbers.push_back(Trimmed(b.breederNumber));
+  return BirdNames(std::move(numbers));
+}
+
+BirdParts BirdNames::Split(std::string_view key) const {
+  const std::string k = TrimRight(key);
+  BirdParts parts;
+  if (k.size() <= 4) {
+    parts.year = k;
+    return parts;
+  }
+  parts.year = k.substr(k.size() - 4);
+  const std::string_view body = std::string_view(k).substr(0, k.size() - 4);
+  size_t breeder = std::min<size_t>(4, body.size());
+  for (const std::string& n : numbers_) {
+    if (n.size() < body.size() && body.substr(0, n.size()) == n) {
+      breeder = n.size();
+      break;
+    }
+  }
+  parts.breeder = TrimRight(body.substr(0, breeder));
+  std::string_view ring = body.substr(breeder);
+  if (!ring.empty() && ring.front() == '-') ring.remove_prefix(1);  // a 10-character ring's own
+  parts.ring = ring;
+  return parts;
+}
+
+std::string BirdNames::Name(std::string_view key, std::string_view variety) const {
+  if (TrimRight(key).empty()) return {};
+  const BirdParts parts = Split(key);
+  std::string name = parts.breeder;
+  if (!parts.ring.empty()) name += (name.empty() ? "" : "-") + parts.ring;
+  name += " (" + parts.year + ")";
+  const std::string v = TrimBoth(variety);
+  if (!v.empty()) name += " " + v;
+  return name;
+}
+
+BirdParts SplitCardRing(std::string_view ring) {
+  const std::string r = TrimRight(ring);
+  BirdParts parts;
+  const size_t dash = r.find('-');
+  if (dash == std::string::npos || dash == 0) {
+    parts.ring = r;
+  } else {
+    parts.breeder = r.substr(0, dash);
+    parts.ring = r.substr(dash + 1);
+  }
+  return parts;
+}

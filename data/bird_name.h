@@ -1,0 +1,35 @@
+// A bird written one way in every text we add (tools, certificate, CSV, reports to come): the
+// breeder number, "-", the ring and the year in brackets, then the variety when there is one:
+// "12AB-401 (2026) Verde". The specified screens keep their own split of a key.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct BirdParts {
+  std::string breeder, ring, year;  // code page 437
+};
+
+class BirdNames {
+ public:
+  // Knows where a key's breeder number ends from the numbers of the breeders enrolled.
+  explicit BirdNames(std::vector<std::string> breederNumbers);
+  // The numbers of the breeder file of dir, read without creating it; none when it cannot be read.
+  static BirdNames OfDataDirectory(const std::filesystem::path& dir);
+
+  // The longest enrolled number the key starts with, when a ring and a year are left after it;
+  // otherwise its first four characters, as the screens read a key. The year is the last four.
+  BirdParts Split(std::string_view key) const;
+  // "12AB-401 (2026)", and " Verde" after it when the variety (trailing blanks dropped) has text.
+  std::string Name(std::string_view key, std::string_view variety = {}) const;
+
+ private:
+  std::vector<std::string> numbers_;  // longest first
+};
+
+// The parts of a ring as written on a card: what comes before its first "-" (the breeder) and
+// after it; a ring without one, or starting with it, is all ring. Joined again with a "-" when
+// the breeder part is not empty, they give the ring back as it was.
+BirdParts SplitCardRing(std::string_view ring);

@@ -1,0 +1,277 @@
+// The CSV files of zorvel exportar and zorvel importar: the bytes a spreadsheet gets, and the
+// round trip back into the data files.
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "data/bird_base.h"
+#include "tests/support/bird_family.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/records.h"
+#include "tools/csv_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// Checked byte for byte: a value holding a quote is quoted and its quotes doubled, wherever the
+// quote stands; a value with nothing special is left bare.
+TEST(CsvValue, QuotesAnyValueWithAQuoteDelimiterOrLineEnd) {
+  struct Case {
+    const char* text;
+    char delimiter;
+    const char* csv;
+  } cases[] = {
+      {"\"", ',', "\"\"\"\""},    {"\"a", ',', "\"\"\"a\""},
+      {"a\"", ',', "\"a\"\"\""},  {"a,b", ',', "\"a,b\""},
+      {"a;b", ',', "a;b"},        {"a;b", ';', "\"a;b\""},
+      {"a\nb", ',', "\"a\nb\""},  {"a\rb", ',', "\"a\rb\""},
+      {"plain   ", ',', "plain"}, {"", ',', ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CsvValue(c.text, c.delimiter), c.csv) << c.text;
+}
+
+// What a spreadsheet would change goes as the text formula ="...": rings with leading zeros,
+// dates, numbers, and anything it would run as a formula.
+TEST(CsvText, KeepsWhatASpreadsheetWouldChange) {
+  struct Case {
+    const char* text;
+    const char* csv;
+  } cases[] = {
+      {"001", "\"=\"\"001\"\"\""},
+      {"10/03/10", "\"=\"\"10/03/10\"\"\""},
+      {"12-1", "\"=\"\"12-1\"\"\""},
+      {"-5", "\"=\"\"-5\"\"\""},
+      {"=HYPERLINK(1)", "\"=\"\"=HYPERLINK(1)\"\"\""},
+      {"@SUM", "\"=\"\"@SUM\"\"\""},
+      {"3 *4", "3 *4"},
+      {"12AB-401", "12AB-401"},
+      {"Verde", "Verde"},
+      {"", ""},
+      {"1998   ", "\"=\"\"1998\"\"\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CsvText(c.text, ','), c.csv) << c.text;
+    const CsvTable back = ReadCsv(std::string("h\r\n") + c.csv + "\r\n");
+    ASSERT_EQ(back.rows.size(), std::string(c.csv).empty() ? 0u : 1u) << c.text;
+    if (!back.rows.empty()) {
+      EXPECT_EQ(CsvUnwrapText(back.rows[0].fields[0]), TrimRight(c.text));
+    }
+  }
+}
+
+TEST(CsvDates, SeasonsFromTheirDigitsAndCardDatesAsIso) {
+  EXPECT_EQ(SeasonOfDigits("998", 2026), 1998);
+  EXPECT_EQ(SeasonOfDigits("026", 2026), 2026);
+  EXPECT_EQ(SeasonOfDigits("027", 2026), 1027);  // not after this year
+  EXPECT_EQ(SeasonOfDigits("010", 2026), 2010);
+  EXPECT_EQ(IsoDate("10/03/10", 2010), "2010-03-10");
+  EXPECT_EQ(IsoDate("31/12/99", 2000), "1999-12-31");
+  EXPECT_EQ(IsoDate("1/4/1998", 1998), "1998-04-01");
+  EXPECT_EQ(IsoDate("29/02/01", 2001), "");
+  EXPECT_EQ(IsoDate("32/01/98", 1998), "");
+  EXPECT_EQ(IsoDate("ayer", 1998), "");
+  EXPECT_TRUE(IsCardDate("        "));
+  EXPECT_TRUE(IsCardDate("01/04/98"));
+  EXPECT_FALSE(IsCardDate("13/13/98"));
+}
+
+TEST(ReadCsv, ByteOrderMarkSemicolonsQuotedLineEndsAndWindows1252) {
+  const CsvTable utf8 =
+      ReadCsv("\xEF\xBB\xBFnombre;nota\r\n\"Peña; \"\"la\"\"\";\"dos\r\nlíneas\"\n\nB;\n");
+  ASSERT_TRUE(utf8.ok);
+  EXPECT_EQ(utf8.header, (std::vector<std::string>{"nombre", "nota"}));
+  ASSERT_EQ(utf8.rows.size(), 2u);
+  EXPECT_EQ(utf8.rows[0].fields,
+            (std::vector<std::string>{Tx("Peña; \"la\""), Tx("dos\r\nlíneas")}));
+  EXPECT_EQ(utf8.rows[1].line, 5);
+  EXPECT_EQ(utf8.rows[1].fields, (std::vector<std::string>{"B", ""}));
+  const CsvTable windows = ReadCsv(
+      "nombre,apellidos\r\nBego\xF1"
+      "a,Mu\xF1oz\r\n");
+  ASSERT_EQ(windows.rows.size(), 1u);
+  EXPECT_EQ(windows.rows[0].fields, (std::vector<std::string>{Tx("Begoña"), Tx("Muñoz")}));
+  const CsvTable open = ReadCsv("a\r\n\"sin cerrar\r\n");
+  EXPECT_FALSE(open.ok);
+  EXPECT_EQ(open.problemLine, 2);
+}
+
+class CsvFiles : public ProgramTest {
+ protected:
+  fs::path Folder(const std::string& name) const { return dir / name; }
+  // A club with something of everything a card can hold: several breeders (a number with leading
+  // zeros, one with a password), seasons of two centuries, both kinds of ring, accents, commas,
+  // quotes and semicolons, dropped pairs and empty clutches.
+  void WriteClub(std::string& breederBytes, std::map<std::string, std::string>& seasons) {
+    std::mt19937 rng(7);
+    const std::vector<std::string> numbers = {"12AB", "0012", "7", "X9", "345", "BB01"};
+    const std::vector<std::string> words = {
+        "Verde", "Isabela", "Rojo intenso ñ", "Ágata, \"mosaico\"", "Blanco; dominante", ""};
+    for (size_t b = 0; b < numbers.size(); ++b) {
+      BreederRecord r = MakeBreeder(numbers[b], std::to_string(1998 + b), Tx("Begoña"),
+                                    Tx("Muñoz, Peñalver"), b == 1 ? "clave" : "");
+      breederBytes += Bytes(r);
+      for (int year : {1998, 2001, 2026}) {
+        if ((b + static_cast<size_t>(year)) % 3 == 0) continue;
+        std::vector<PairRecord> pairs;
+        const int count = 1 + static_cast<int>(rng() % 25);
+        for (int n = 1; n <= count; ++n) {
+          PairRecord p =
+              MakePair(numbers[b] + "-" + std::to_string(rng() % 1000), std::to_string(year - 1),
+                       std::to_string(rng() % 100000), std::to_string(year - 2),
+                       Tx(words[rng() % words.size()]), Tx(words[rng() % words.size()]));
+          Store(p.male.origin, Tx("Peña \"El Jilguero\", Málaga"));
+          if (n % 7 == 0) Store(p.female.ring, "1234567890");
+          if (n % 5 == 0) p.status = Dropped;
+          for (int k = 1; k <= static_cast<int>(rng() % 8); ++k)
+            SetClutch(
+                p, k,
+                (k < 10 ? "0" : "") + std::to_string(k) + "/04/" + std::to_string(year).substr(2),
+                static_cast<int>(rng() % 7), static_cast<int>(rng() % 3),
+                static_cast<int>(rng() % 5), static_cast<int>(rng() % 2),
+                std::to_string(rng() % 500) + " *" + std::to_string(rng() % 500));
+          Store(p.remarks, Tx(n % 3 ? "Buena; \"criadora\", repite" : "  empieza con blancos"));
+          pairs.push_back(p);
+        }
+        const std::string name = numbers[b] + std::to_string(year).substr(1) + ".DAT";
+        WriteSeason(name, pairs);
+        seasons[name] = Slurp(dir / name);
+      }
+    }
+    WriteFile("CRIADOR.DAT", breederBytes);
+  }
+};
+
+TEST_F(CsvFiles, TheExportAsASpreadsheetGetsItByteForByte) {
+  Family()
+      .Child("12AB0011998", "", "", "Verde")
+      .Child("12AB4012026", "12AB0011998", "12AB0021998", Tx("Rojo intenso ñ"))
+      .WriteBase(dir);
+  WriteFile("CRIADOR.DAT",
+            Bytes(MakeBreeder("12AB", "2026", Tx("Begoña"), Tx("Muñoz Peñalver"), "secreto")));
+  PairRecord pair = MakePair("12AB-001", "1998", "12AB-002", "1998");
+  SetClutch(pair, 1, "10/03/10", 4, 1, 3, 0, "401 402");
+  Store(pair.remarks, "=1+1");
+  WriteSeason("12AB010.DAT", {pair});
+  std::string out, err;
+  ASSERT_EQ(Tool({"exportar", Folder("x").string()}, out, &err), 0) << err;
+  const std::string people = Slurp(Folder("x") / "criadores.csv");
+  EXPECT_EQ(people,
+            "\xEF\xBB\xBFnumero,nombre,apellidos,ejercicio\r\n"
+            "12AB,Begoña,Muñoz Peñalver,\"=\"\"2026\"\"\"\r\n");
+  const std::string cards = Slurp(Folder("x") / "parejas.csv");
+  const size_t row = cards.find("\r\n") + 2;
+  const std::string pairRow =
+      "12AB,2010,\"=\"\"010\"\"\",12AB010.DAT,1,activa,12AB,\"=\"\"001\"\"\",\"=\"\"1998\"\"\","
+      "Verde,,12AB,\"=\"\"002\"\"\",\"=\"\"1998\"\"\",Isabela,,";
+  EXPECT_EQ(cards.substr(row, pairRow.size()), pairRow);
+  EXPECT_NE(cards.find(",\"=\"\"10/03/10\"\"\",2010-03-10,4,1,3,0,\"=\"\"401 402\"\"\","),
+            std::string::npos)
+      << cards;
+  EXPECT_NE(cards.find(",\"=\"\"=1+1\"\"\"\r\n"), std::string::npos) << cards;  // never run
+  const std::string birds = Slurp(Folder("x") / "pajaros.csv");
+  EXPECT_NE(
+      birds.find("12AB,\"=\"\"401\"\"\",\"=\"\"2026\"\"\",Rojo intenso ñ,12AB,"
+                 "\"=\"\"001\"\"\",\"=\"\"1998\"\"\",12AB,\"=\"\"002\"\"\",\"=\"\"1998\"\"\"\r\n"),
+      std::string::npos)
+      << birds;
+  EXPECT_EQ(people.find("secreto"), std::string::npos);
+  ASSERT_EQ(Tool({"exportar", Folder("y").string(), "--sin-bom", "--separador", ";"}, out), 0);
+  EXPECT_EQ(Slurp(Folder("y") / "criadores.csv").substr(0, 28), "numero;nombre;apellidos;ejer");
+}
+
+// Exported and imported into an empty folder, a club comes back byte for byte but for the
+// passwords, which the export never holds.
+TEST_F(CsvFiles, AClubGoesOutAndComesBackByteForByte) {
+  std::string breeders;
+  std::map<std::string, std::string> seasons;
+  WriteClub(breeders, seasons);
+  std::string out, err;
+  ASSERT_EQ(Tool({"exportar", Folder("salida").string()}, out, &err), 0) << err;
+  const fs::path empty = MakeTempDir();
+  // The later --dir wins: the data folder written into is the empty one.
+  ASSERT_EQ(Tool({"importar", Folder("salida").string(), "--dir", empty.string()}, out, &err), 0)
+      << err;
+  EXPECT_NE(out.find("Importados 6 criadores y "), std::string::npos) << out << err;
+  EXPECT_NE(out.find("no tienen clave de acceso"), std::string::npos) << out;
+  for (size_t i = 0; i < breeders.size(); i += 128)
+    breeders.replace(i + 34, 10, std::string(10, ' '));  // the password field
+  EXPECT_TRUE(Slurp(empty / "CRIADOR.DAT") == breeders);
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(empty)) files += e.path().extension() == ".DAT";
+  EXPECT_EQ(files, seasons.size() + 1);
+  for (const auto& [name, bytes] : seasons) EXPECT_TRUE(Slurp(empty / name) == bytes) << name;
+  fs::remove_all(empty);
+}
+
+TEST_F(CsvFiles, EveryProblemIsToldByFileLineAndColumnAndNothingIsWritten) {
+  const fs::path source = Folder("entrada");
+  fs::create_directory(source);
+  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
+                                             "12AB,Ana,Ruiz,2026\r\n"
+                                             "12AB,Eva,Gil,2026\r\n"
+                                             "9,Un nombre demasiado largo,Gil,2026\r\n";
+  std::string header;
+  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  std::string good = "12AB,2026,026,,1,activa,12AB,401,2025,Verde,,12AB,402,2025,Isabela,";
+  for (int k = 1; k <= 7; ++k) good += ",,,,,,,";
+  good += ",";
+  std::string bad = "12AB,2026,026,,2,activa,12AB,40123456,2025,Verde,,12AB,402,2025,Isabela,";
+  bad += ",32/13/26,,cuatro,0,0,0,";
+  for (int k = 2; k <= 7; ++k) bad += ",,,,,,,";
+  bad += ",";
+  std::ofstream(source / "parejas.csv") << header << "\r\n"
+                                        << good << "\r\n"
+                                        << bad << "\r\n"
+                                        << "ZZ" << good.substr(4) << "\r\n";
+  std::string out, err;
+  EXPECT_EQ(Tool({"importar", source.string()}, out, &err), 1);
+  for (const char* told :
+       {"criadores.csv, línea 3, columna 1 (numero): el criador 12AB está dos veces",
+        "criadores.csv, línea 4, columna 2 (nombre): «Un nombre demasiado largo» no cabe (10 "
+        "caracteres como mucho)",
+        "parejas.csv, línea 3, columna 8 (macho_anilla): la anilla «12AB-40123456» no cabe",
+        "parejas.csv, línea 3, columna 17 (puesta1_fecha): «32/13/26» no es una fecha",
+        "parejas.csv, línea 3, columna 19 (puesta1_huevos): «cuatro» no es un número",
+        "parejas.csv, línea 4, columna 1 (criador): el criador «ZZ» no está en criadores.csv",
+        "; no se ha escrito nada"})
+    EXPECT_NE(err.find(told), std::string::npos) << told << "\n" << err;
+  EXPECT_FALSE(Exists("CRIADOR.DAT"));
+  EXPECT_FALSE(Exists("12AB026.DAT"));
+}
+
+TEST_F(CsvFiles, ATrialWritesNothingAndAnExistingCardIsReplacedOnlyWhenAsked) {
+  std::string out, err;
+  ASSERT_EQ(Tool({"importar", "--plantilla", Folder("plantilla").string()}, out, &err), 0) << err;
+  EXPECT_EQ(
+      Slurp(Folder("plantilla") / "criadores.csv"),
+      "\xEF\xBB\xBFnumero,nombre,apellidos,ejercicio\r\n12AB,Ana,Ruiz Gil,\"=\"\"2026\"\"\"\r\n");
+  ASSERT_EQ(Tool({"importar", Folder("plantilla").string(), "--prueba"}, out, &err), 0) << err;
+  EXPECT_NE(out.find("12AB026.DAT: 1 parejas nuevas"), std::string::npos) << out;
+  EXPECT_NE(out.find("No se ha escrito nada"), std::string::npos) << out;
+  EXPECT_FALSE(Exists("12AB026.DAT"));
+  ASSERT_EQ(Tool({"importar", Folder("plantilla").string()}, out, &err), 0) << err;
+  const std::string first = ReadFile("12AB026.DAT");
+  ASSERT_EQ(first.size(), 794u);
+  PairRecord card;
+  std::memcpy(&card, first.data(), sizeof card);
+  EXPECT_EQ(Trimmed(card.male.ring), "12AB-401");
+  EXPECT_EQ(Trimmed(card.clutches[0].date), "10/03/26");
+  EXPECT_EQ(card.clutches[0].eggs, 4);
+  EXPECT_EQ(Trimmed(card.clutches[0].rings), "501 502 503");
+  // The same again: the breeder is kept, the card is not replaced unless asked.
+  EXPECT_EQ(Tool({"importar", Folder("plantilla").string()}, out, &err), 1);
+  EXPECT_NE(err.find("la pareja 1 de 12AB026.DAT ya existe; --reemplazar"), std::string::npos)
+      << err;
+  ASSERT_EQ(Tool({"importar", Folder("plantilla").string(), "--reemplazar"}, out, &err), 0) << err;
+  EXPECT_NE(out.find("ya está inscrito: se conserva"), std::string::npos) << out;
+  EXPECT_EQ(ReadFile("12AB026.DAT"), first);
+  EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);
+}

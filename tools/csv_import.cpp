@@ -1,0 +1,347 @@
+#include "tools/csv_import.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "data/breeder_file.h"
+#include "data/pair_record.h"
+#include "data/record_file.h"
+#include "data/season_file.h"
+#include "data/text_field.h"
+#include "io/output_file.h"
+#include "text/cp437.h"
+#include "tools/csv_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Show(const std::string& cp437Text) {
+  return cp437::ToUtf8(cp437Text);
+}
+
+// One file of the import, read, and where its problems are told.
+class Sheet {
+ public:
+  Sheet(const fs::path& folder, const char* name, const std::vector<std::string>& columns,
+        ImportReport& report)
+      : name_(name), report_(report) {
+    std::ifstream in(folder / name, std::ios::binary);
+    if (!in) {
+      report_.problems.push_back(name_ + ": no se puede leer el archivo");
+      return;
+    }
+    table_ = ReadCsv(std::string(std::istreambuf_iterator<char>(in), {}));
+    if (!table_.ok) {
+      report_.problems.push_back(name_ + ", línea " + std::to_string(table_.problemLine) + ": " +
+                                 Show(table_.problem));
+      return;
+    }
+    for (size_t i = 0; i < table_.header.size(); ++i) index_[TrimBoth(table_.header[i])] = i;
+    for (const std::string& c : columns) {
+      if (index_.count(c)) continue;
+      // A column may be left out only where another gives what it holds.
+      if (c == "temporada" || c == "archivo" || c.find("fecha_iso") != std::string::npos ||
+          (c == "cifras" && index_.count("temporada")) || c == "pareja")
+        continue;
+      report_.problems.push_back(name_ + ", línea 1: falta la columna " + c);
+    }
+    usable_ = true;
+  }
+  bool Usable() const { return usable_; }
+  const std::vector<CsvRow>& Rows() const { return table_.rows; }
+
+  // The value of a column in a row (code page 437), its ="..." unwrapped; empty when absent.
+  std::string Get(const CsvRow& row, const std::string& column) const {
+    auto it = index_.find(column);
+    if (it == index_.end() || it->second >= row.fields.size()) return {};
+    return CsvUnwrapText(row.fields[it->second]);
+  }
+  void Problem(const CsvRow& row, const std::string& column, const std::string& what) {
+    auto it = index_.find(column);
+    const std::string where =
+        it == index_.end() ? ""
+                           : ", columna " + std::to_string(it->second + 1) + " (" + column + ")";
+    report_.problems.push_back(name_ + ", línea " + std::to_string(row.line) + where + ": " + what);
+  }
+  // The text of a column that must fit a field of that width.
+  std::string Fitting(const CsvRow& row, const std::string& column, size_t width) {
+    std::string v = TrimRight(Get(row, column));
+    if (v.size() > width) {
+      Problem(row, column,
+              "«" + Show(v) + "» no cabe (" + std::to_string(width) + " caracteres como mucho)");
+      v.resize(width);
+    }
+    return v;
+  }
+  int16_t Count(const CsvRow& row, const std::string& column) {
+    const std::string v = TrimBoth(Get(row, column));
+    if (v.empty()) return 0;
+    const bool digits = v.find_first_not_of("0123456789", v[0] == '-' ? 1 : 0) == std::string::npos;
+    if (!digits || v == "-" || v.size() > 6 || std::stol(v) < -32768 || std::stol(v) > 32767) {
+      Problem(row, column, "«" + Show(v) + "» no es un número de -32768 a 32767");
+      return 0;
+    }
+    return static_cast<int16_t>(std::stol(v));
+  }
+
+ private:
+  std::string name_;
+  ImportReport& report_;
+  CsvTable table_;
+  std::map<std::string, size_t> index_;
+  bool usable_ = false;
+};
+
+bool DigitsOnly(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A season file of the import: the pairs already there and those the import puts in.
+struct SeasonPlan {
+  fs::path path;
+  std::vector<PairRecord> pairs;
+  long existing = 0, added = 0, replaced = 0;
+};
+
+}  // namespace
+
+ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
+                       const ImportOptions& options) {
+  ImportReport report;
+  Sheet people(source, "criadores.csv", BreederColumns(), report);
+  Sheet cards(source, "parejas.csv", PairColumns(), report);
+  if (!people.Usable() || !cards.Usable()) return report;
+
+  std::vector<BreederRecord> breeders;
+  std::string error;
+  const auto breederFile = DataFilePath(dataDir, kBreederFile);
+  std::error_code ec;
+  if (breederFile && fs::exists(*breederFile, ec) && !ReadAllBreeders(dataDir, breeders, error)) {
+    report.problems.push_back(Show(error));
+    return report;
+  }
+  std::set<std::string> known;
+  for (const BreederRecord& b : breeders) known.insert(Trimmed(b.breederNumber));
+
+  std::set<std::string> seen;
+  for (const CsvRow& row : people.Rows()) {
+    const std::string number = people.Fitting(row, "numero", 4);
+    if (TrimBoth(number).empty() || !DataFilePath(dataDir, number + ".DAT")) {
+      people.Problem(row, "numero", "falta el número de criador, o no es válido");
+      continue;
+    }
+    if (!seen.insert(number).second) {
+      people.Problem(row, "numero", "el criador " + Show(number) + " está dos veces");
+      continue;
+    }
+    BreederRecord b;
+    Store(b.name, people.Fitting(row, "nombre", 10));
+    Store(b.surnames, people.Fitting(row, "apellidos", 20));
+    Store(b.breederNumber, number);
+    Blank(b.password);
+    Blank(b.reserved);
+    Store(b.workingYear, people.Fitting(row, "ejercicio", 4));
+    if (known.count(number)) {
+      report.plan.push_back("El criador " + Show(number) +
+                            " ya está inscrito: se conserva como está.");
+      continue;
+    }
+    known.insert(number);
+    breeders.push_back(b);
+    ++report.breeders;
+  }
+
+  std::map<std::string, SeasonPlan> seasons;  // by file name
+  std::map<std::string, std::set<long>> numbersTaken;
+  for (const CsvRow& row : cards.Rows()) {
+    const std::string number = TrimRight(cards.Get(row, "criador"));
+    if (!known.count(number)) {
+      cards.Problem(row, "criador", "el criador «" + Show(number) + "» no está en criadores.csv");
+      continue;
+    }
+    std::string digits = TrimBoth(cards.Get(row, "cifras"));
+    if (digits.empty()) {
+      const std::string season = TrimBoth(cards.Get(row, "temporada"));
+      digits = season.size() > 3 ? season.substr(season.size() - 3) : season;
+    }
+    if (!DigitsOnly(digits) || digits.size() > 3) {
+      cards.Problem(row, "cifras", "«" + Show(digits) + "» no son las cifras de un año");
+      continue;
+    }
+    // The name the season file has, from the breeder number and the file's own year digits.
+    const auto path = DataFilePath(dataDir, number + digits + ".DAT");
+    if (!path) {
+      cards.Problem(row, "criador", "no da un nombre de archivo válido");
+      continue;
+    }
+    PairRecord r{};
+    ClearPair(r);
+    const std::string status = TrimBoth(cards.Get(row, "estado"));
+    if (status == "activa" || status.empty())
+      r.status = Active;
+    else if (status == "baja")
+      r.status = Dropped;
+    else
+      r.status = cards.Count(row, "estado");
+    for (const char* who : {"macho", "hembra"}) {
+      ParentEntry& e = std::string(who) == "macho" ? r.male : r.female;
+      const std::string w(who);
+      const std::string breeder = TrimRight(cards.Get(row, w + "_criador"));
+      const std::string ring = TrimRight(cards.Get(row, w + "_anilla"));
+      const std::string written = breeder.empty() ? ring : breeder + "-" + ring;
+      if (written.size() > sizeof e.ring)
+        cards.Problem(row, w + "_anilla",
+                      "la anilla «" + Show(written) + "» no cabe (10 caracteres como mucho)");
+      Store(e.ring, written);
+      Store(e.year, cards.Fitting(row, w + "_año", 4));
+      Store(e.variety, cards.Fitting(row, w + "_variedad", 40));
+      Store(e.origin, cards.Fitting(row, w + "_procedencia", 35));
+    }
+    for (int k = 1; k <= 7; ++k) {
+      LayingEntry& c = r.clutches[k - 1];
+      const std::string p = "puesta" + std::to_string(k) + "_";
+      const std::string date = cards.Fitting(row, p + "fecha", 8);
+      if (!IsCardDate(date))
+        cards.Problem(row, p + "fecha", "«" + Show(date) + "» no es una fecha");
+      Store(c.date, date);
+      c.eggs = cards.Count(row, p + "huevos");
+      c.failed = cards.Count(row, p + "fallados");
+      c.hatched = cards.Count(row, p + "nacidos");
+      c.dead = cards.Count(row, p + "bajas");
+      Store(c.rings, cards.Fitting(row, p + "anillas", 50));
+    }
+    Store(r.remarks, cards.Fitting(row, "observaciones", 152));
+
+    SeasonPlan& plan = seasons[path->filename().string()];
+    if (plan.path.empty()) {
+      plan.path = *path;
+      if (fs::exists(*path, ec) && !ReadSeasonPairs(*path, plan.pairs, error)) {
+        report.problems.push_back(Show(error));
+        continue;
+      }
+      plan.existing = static_cast<long>(plan.pairs.size());
+    }
+    const std::string pairText = TrimBoth(cards.Get(row, "pareja"));
+    long n = static_cast<long>(plan.pairs.size()) + 1;
+    if (!pairText.empty()) {
+      if (!DigitsOnly(pairText) || pairText.size() > 5 || std::stol(pairText) < 1) {
+        cards.Problem(row, "pareja", "«" + Show(pairText) + "» no es un número de pareja");
+        continue;
+      }
+      n = std::stol(pairText);
+    }
+    if (!numbersTaken[plan.path.filename().string()].insert(n).second) {
+      cards.Problem(row, "pareja",
+                    "la pareja " + std::to_string(n) + " de " + plan.path.filename().string() +
+                        " está dos veces");
+      continue;
+    }
+    if (n <= static_cast<long>(plan.pairs.size())) {
+      if (n <= plan.existing && !options.replace) {
+        cards.Problem(row, "pareja",
+                      "la pareja " + std::to_string(n) + " de " + plan.path.filename().string() +
+                          " ya existe; --reemplazar la cambia por esta");
+        continue;
+      }
+      plan.pairs[static_cast<size_t>(n - 1)] = r;
+      ++plan.replaced;
+    } else if (n == static_cast<long>(plan.pairs.size()) + 1) {
+      plan.pairs.push_back(r);
+      ++plan.added;
+    } else {
+      cards.Problem(row, "pareja",
+                    "falta la pareja " + std::to_string(plan.pairs.size() + 1) + " de " +
+                        plan.path.filename().string() + " antes de la " + std::to_string(n));
+      continue;
+    }
+    ++report.pairs;
+  }
+  report.seasons = static_cast<long>(seasons.size());
+  if (!report.problems.empty()) return report;
+
+  if (report.breeders > 0)
+    report.plan.push_back("CRIADOR.DAT: " + std::to_string(report.breeders) +
+                          " criadores nuevos, sin clave de acceso");
+  for (const auto& [name, plan] : seasons)
+    report.plan.push_back(
+        name + ": " + std::to_string(plan.added) + " parejas nuevas" +
+        (plan.replaced ? ", " + std::to_string(plan.replaced) + " reemplazadas" : ""));
+  if (options.dryRun) return report;
+
+  // Every file whole under a temporary name first; only then are they put in place.
+  std::vector<std::unique_ptr<OutputFile>> outputs;
+  if (report.breeders > 0) {
+    const fs::path path = breederFile ? *breederFile : dataDir / kBreederFile;
+    outputs.push_back(std::make_unique<OutputFile>(path, TemporaryName(path.filename().string())));
+    outputs.back()->Write(breeders.data(), breeders.size() * sizeof(BreederRecord));
+  }
+  for (const auto& [name, plan] : seasons) {
+    outputs.push_back(std::make_unique<OutputFile>(plan.path, TemporaryName(name)));
+    outputs.back()->Write(plan.pairs.data(), plan.pairs.size() * sizeof(PairRecord));
+  }
+  for (const auto& out : outputs) {
+    if (!out->IsOpen()) {
+      report.failure = "no se puede escribir " + out->Path().filename().string() + ": " +
+                       Show(out->Reason()) + "; no se ha cambiado nada";
+      return report;
+    }
+  }
+  for (const auto& out : outputs) {
+    if (!out->Commit()) {
+      report.failure =
+          "no se puede escribir " + out->Path().filename().string() + ": " + Show(out->Reason());
+      return report;
+    }
+  }
+  report.written = true;
+  return report;
+}
+
+bool WriteImportTemplate(const fs::path& destination, std::string& error) {
+  std::error_code ec;
+  if (fs::exists(destination, ec)) {
+    error = "el destino " + destination.string() + " ya existe; no se sobrescribe nada";
+    return false;
+  }
+  OutputFolder folder(destination);
+  // A row of code page 437 values as the export writes them: numbers and dates for the
+  // spreadsheet to read, the rest kept as text.
+  const auto line = [](const std::vector<std::string>& columns,
+                       const std::vector<std::string>& values) {
+    std::string text;
+    for (size_t i = 0; i < values.size(); ++i)
+      text += (i ? "," : "") +
+              (IsNumberColumn(columns[i]) ? CsvValue(values[i], ',') : CsvText(values[i], ','));
+    return text + "\r\n";
+  };
+  const auto write = [&](const char* name, const std::vector<std::string>& columns,
+                         const std::vector<std::string>& example) {
+    std::string header;
+    for (size_t i = 0; i < columns.size(); ++i) header += (i ? "," : "") + columns[i];
+    OutputFile out(folder.Path() / name);
+    return out.Write(std::string(kUtf8Bom) + header + "\r\n" + line(columns, example)) &&
+           out.Commit();
+  };
+  std::vector<std::string> pair = {"12AB", "2026", "026",     "",      "1", "activa",
+                                   "12AB", "401",  "2025",    "Verde", "",  "12AB",
+                                   "402",  "2025", "Isabela", ""};
+  for (int k = 1; k <= 7; ++k) {
+    const std::vector<std::string> clutch =
+        k == 1
+            ? std::vector<std::string>{"10/03/26", "2026-03-10", "4", "1", "3", "0", "501 502 503"}
+            : std::vector<std::string>(7, "");
+    pair.insert(pair.end(), clutch.begin(), clutch.end());
+  }
+  pair.push_back("Pareja de ejemplo: cambia esta fila por las tuyas");
+  if (!folder.IsOpen() ||
+      !write("criadores.csv", BreederColumns(), {"12AB", "Ana", "Ruiz Gil", "2026"}) ||
+      !write("parejas.csv", PairColumns(), pair) || !folder.Commit()) {
+    error = "no se puede crear " + destination.string() + ": " + Show(folder.Reason());
+    return false;
+  }
+  return true;
+}
