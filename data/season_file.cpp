@@ -1,7 +1,9 @@
 #include "data/season_file.h"
 
 #include <algorithm>
+#include <ctime>
 
+#include "data/breeder_file.h"
 #include "data/text_field.h"
 
 namespace fs = std::filesystem;
@@ -67,4 +69,41 @@ bool SeasonOfFileName(std::string_view fileName, const std::vector<BreederRecord
     }
   }
   return found;
+}
+
+long SeasonOfDigits(std::string_view digits, long thisYear) {
+  long tail = 0, modulus = 1;
+  for (char c : digits) {
+    tail = tail * 10 + (c - '0');
+    modulus *= 10;
+  }
+  if (modulus <= 1) return 0;
+  const long year = thisYear - ((thisYear % modulus) - tail + modulus) % modulus;
+  return year < 0 ? tail : year;
+}
+
+long ThisYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+bool SeasonSpan(const fs::path& dir, long& first, long& last) {
+  std::vector<BreederRecord> breeders;
+  std::string error;
+  const auto file = DataFilePath(dir, kBreederFile);
+  std::error_code ec;
+  if (!file || !fs::exists(*file, ec) || !ReadAllBreeders(dir, breeders, error)) return false;
+  const long now = ThisYear();
+  bool any = false;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string number, digits;
+    if (!SeasonOfFileName(entry.path().filename().string(), breeders, number, digits)) continue;
+    const long year = SeasonOfDigits(digits, now);
+    first = any ? std::min(first, year) : year;
+    last = any ? std::max(last, year) : year;
+    any = true;
+  }
+  return any;
 }

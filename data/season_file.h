@@ -52,3 +52,13 @@ bool ReadSeasonPairs(const std::filesystem::path& path, std::vector<PairRecord>&
 // digits "998". The longest enrolled breeder number that fits wins; false for any other name.
 bool SeasonOfFileName(std::string_view fileName, const std::vector<BreederRecord>& breeders,
                       std::string& breederNumber, std::string& yearDigits);
+
+// The four-digit season of a season file's year digits: the latest year ending in them that is
+// not after thisYear ("998" is 1998 in 2026, "026" is 2026, "027" is 1027).
+long SeasonOfDigits(std::string_view digits, long thisYear);
+// The year it is now, on this machine's clock.
+long ThisYear();
+
+// The first and last season of the enrolled breeders' season files in dir; false when there is
+// none.
+bool SeasonSpan(const std::filesystem::path& dir, long& first, long& last);

@@ -39,6 +39,7 @@ bool CollectYoung(const LayingEntry& clutch, const std::string& breeder, long ye
 bool CollectAdult(const ParentEntry& parent, BirdSink& sink, RegenerationProgress& progress,
                   std::string& key) {
   key = AdultBirdKey(parent.ring, parent.year);
+  if (key.empty() && !Trimmed(parent.ring).empty()) progress.AdultLeftOut();
   if (!key.empty()) {
     BirdRecord adult = MakeBirdRecord(key, Whole(parent.variety), "", "");
     progress.Tick();

@@ -24,6 +24,9 @@ class RegenerationProgress : public Progress {
  public:
   virtual void Breeder(const BreederRecord&) {}
   virtual void Year(long) {}
+  // A parent of a card whose ring gives it no key (a ring without its breeder part): it stays
+  // out of the base, as the base is built.
+  virtual void AdultLeftOut() {}
 };
 
 // Reads the cards: breeders last to first, seasons first to last, pairs last to first, and in

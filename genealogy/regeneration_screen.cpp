@@ -25,6 +25,8 @@ class ScreenProgress : public RegenerationProgress {
     p_.console.PrintText(std::to_string(year));
   }
   void Tick() override { spinner_.Tick(); }
+  void AdultLeftOut() override { ++leftOut; }
+  long leftOut = 0;
 
  private:
   Program& p_;
@@ -37,6 +39,12 @@ void DrawRegenerationInput(Program& p, const std::string& firstText, const std::
   PrintAt(p, 6, 5, "Año de inicio:");
   PrintAt(p, 6, 26, "Año de fin:");
   PrintAt(p, 24, 3, " Introduce año de inicio y fin. [Fin] para generar arbol, [Esc] para salir ");
+  // Which seasons there are, since only the years typed go into the base.
+  long first = 0, last = 0;
+  PrintAt(p, 20, 5,
+          SeasonSpan(p.dir, first, last)
+              ? "Temporadas en disco: " + std::to_string(first) + "-" + std::to_string(last)
+              : std::string("Temporadas en disco: ninguna"));
   // What was typed stays in its field when the screen is drawn again.
   p.console.MoveCursor(6, 20);
   p.console.PrintText(firstText.substr(0, 4));
@@ -95,5 +103,9 @@ void RegenerateBirdBase(Program& p) {
     ShowMessage(p, Tx("No se ha podido regenerar la base; la anterior sigue intacta. ") + error);
     return;
   }
+  if (progress.leftOut > 0)
+    PrintAt(p, 20, 5,
+            std::to_string(progress.leftOut) + (progress.leftOut == 1 ? " adulto" : " adultos") +
+                " fuera de la base: su anilla no lleva el criador (12AB-001).");
   ShowMessage(p, Tx("La Base de datos generales ha sido regenerada correctamente. ¡Gracias!"));
 }

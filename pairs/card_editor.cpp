@@ -128,6 +128,7 @@ void EditPairCard(Program& p, PairRecord& pair) {
     const int row = p.console.CursorRow(), column = p.console.CursorColumn();
     ShowHelpLine(p, " Cursor arriba, abajo. [FIN] Valida Ficha. ");
     p.console.MoveCursor(row, column);
+    ShowRingWarning(p, pair);
     CardField f;
     if (FieldAt(pair, cursor, f)) {
       const int clutch = NonDateClutch(cursor);

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "data/bird_base.h"
 #include "data/pair_record.h"
+#include "data/text_field.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
 
@@ -127,4 +129,22 @@ void ShowPairValues(Program& p) {
   }
   show(22, 3, r.remarks, 76);
   show(23, 3, r.remarks + 76, 76);
+}
+
+void ShowRingWarning(Program& p, const PairRecord& pair) {
+  // A ring without a breeder part gives an adult no key: the bird stays out of the genealogy.
+  const auto lost = [](const ParentEntry& e) {
+    return !Trimmed(e.ring).empty() && AdultBirdKey(e.ring, e.year).empty();
+  };
+  const bool male = lost(pair.male);
+  const bool female = lost(pair.female);
+  const char* text = male && female ? "Aviso: anillas sin \"-\": no entran en la genealogía"
+                     : male         ? "Aviso: anilla del macho sin \"-\": no entra en la genealogía"
+                     : female ? "Aviso: anilla de la hembra sin \"-\": no entra en la genealogía"
+                              : "";
+  const int row = p.console.CursorRow(), column = p.console.CursorColumn();
+  SetColourRole(p, RoleAttention);
+  PrintAt(p, 21, 19, std::string(61, ' '));
+  PrintAt(p, 21, 19, text);
+  p.console.MoveCursor(row, column);
 }

@@ -11,5 +11,8 @@ void DrawPairCard(Program& p, std::string_view menuTitle);
 void ShowPair(Program& p, const BreederRecord& breeder, long pairNumber);
 // The status line and every value of CurrentPair; leaves RoleAttention current.
 void ShowPairValues(Program& p);
+// Row 21, right of "Observaciones :": a warning while a parent's ring gives the bird no key of
+// the general base (a ring without "-"), blanks otherwise. The card editor shows it.
+void ShowRingWarning(Program& p, const PairRecord& pair);
 // As many blanks at the cursor as the text has characters.
 void PrintBlanksFor(Program& p, std::string_view text);

@@ -70,12 +70,6 @@ std::string Number(long v) {
   return std::to_string(v);
 }
 
-long ThisYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
 
 }  // namespace
 

@@ -88,15 +88,6 @@ bool IsNumberColumn(std::string_view column) {
   return false;
 }
 
-long SeasonOfDigits(std::string_view digits, long thisYear) {
-  const long tail = std::atol(std::string(digits).c_str());
-  long modulus = 1;
-  for (size_t i = 0; i < digits.size(); ++i) modulus *= 10;
-  if (modulus <= 1) return 0;
-  long year = thisYear - ((thisYear % modulus) - tail + modulus) % modulus;
-  return year < 0 ? tail : year;
-}
-
 namespace {
 
 // Day, month and year of a card's date: digits separated by "/", "-" or ".".

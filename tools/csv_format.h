@@ -26,9 +26,6 @@ const std::vector<std::string>& BirdColumns();
 // The columns that hold numbers and ISO dates, which a spreadsheet may read as such.
 bool IsNumberColumn(std::string_view column);
 
-// The four-digit season of a season file's three year digits: the latest year ending in them
-// that is not after thisYear.
-long SeasonOfDigits(std::string_view digits, long thisYear);
 // A card's date (dd/mm/aa, as typed) as aaaa-mm-dd, the century taken nearest to the season;
 // empty when it is not a date.
 std::string IsoDate(std::string_view cardDate, long season);

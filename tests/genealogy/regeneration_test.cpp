@@ -196,3 +196,27 @@ TEST_F(Regeneration, RangeWithoutSeasonsLeavesAnEmptyBase) {
   ASSERT_TRUE(Run(RegenerateBirdBase));
   EXPECT_EQ(ReadFile(kBirdBaseFile), "");
 }
+
+// The screen tells which seasons are on disk (only those typed go into the base) and, after the
+// work, how many parents stayed out for a ring without its breeder part.
+TEST_F(Regeneration, TheScreenShowsTheSeasonsOnDiskAndTheAdultsLeftOut) {
+  Keys({keys::Esc});
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_EQ(TrimRight(TextAt(20, 5, 60)), "Temporadas en disco: ninguna");
+  WriteFile(kBreederFile, Bytes(MakeBreeder("12AB")) + Bytes(MakeBreeder("7")));
+  WriteSeason("12AB998.DAT", {MakePair("A001", "1997", "A002", "1997")});
+  WriteSeason("7026.DAT", {MakePair("7-1", "2025", "B3", "2025")});
+  WriteSeason("99010.DAT", {MakePair("99-1", "2009", "99-2", "2009")});  // no such breeder
+  bool told = false;
+  device.onKey = [&](const Screen&) {
+    told |= TrimRight(TextAt(20, 5, 75)) ==
+            "3 adultos fuera de la base: su anilla no lleva el criador (12AB-001).";
+  };
+  Keys({keys::Esc});
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_EQ(TrimRight(TextAt(20, 5, 60)), "Temporadas en disco: 1998-2026");
+  Keys({"1998", keys::Enter, "2026", keys::Enter, "x"});
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_TRUE(told);
+  EXPECT_EQ(Base().size(), 1u);  // 7-1 alone has a key
+}

@@ -146,3 +146,29 @@ TEST_F(CardEditor, RemarksShowBothRows) {
   EXPECT_EQ(TextAt(23, 3, 4), "rrrr");
   EXPECT_EQ(TextAt(24, 3, 43), " Cursor arriba, abajo. [FIN] Valida Ficha. ");
 }
+
+// A ring that gives the bird no key is told on row 21 as it is typed, and the editing goes on.
+TEST_F(CardEditor, ARingWithoutABreederPartIsToldAndTheWarningGoesWhenItIsMended) {
+  std::vector<std::string> seen;
+  DrawPairCard(p, "ALTAS ");
+  ShowPair(p, breeder, 1);
+  device.onKey = [&](const Screen&) { seen.push_back(TrimRight(TextAt(21, 19, 61))); };
+  Keys({"A001", keys::Enter, keys::Down, keys::Down, keys::Down, "12-7", keys::Enter, keys::Up,
+        keys::Up, keys::Up, keys::Up, keys::Up, "12-1", keys::Enter, keys::End});
+  EditPairCard(p, p.CurrentPair);
+  EXPECT_EQ(TextAt(21, 3, 15), "Observaciones :");
+  ASSERT_GE(seen.size(), 12u);
+  EXPECT_EQ(seen[0], "");
+  EXPECT_EQ(seen[5], "Aviso: anilla del macho sin \"-\": no entra en la genealogía");
+  EXPECT_EQ(seen.back(), "");
+  EXPECT_EQ(Trimmed(p.CurrentPair.male.ring), "12-1");
+  ClearPair(p.CurrentPair);
+  Store(p.CurrentPair.male.ring, "A1");
+  Store(p.CurrentPair.female.ring, "B2");
+  ShowRingWarning(p, p.CurrentPair);
+  EXPECT_EQ(TrimRight(TextAt(21, 19, 61)), "Aviso: anillas sin \"-\": no entran en la genealogía");
+  Store(p.CurrentPair.male.ring, "1234567890");  // ten characters make a key as they are
+  ShowRingWarning(p, p.CurrentPair);
+  EXPECT_EQ(TrimRight(TextAt(21, 19, 61)),
+            "Aviso: anilla de la hembra sin \"-\": no entra en la genealogía");
+}

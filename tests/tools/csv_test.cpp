@@ -8,6 +8,7 @@
 #include "tests/support/bird_family.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
+#include "data/season_file.h"
 #include "tools/csv_format.h"
 
 namespace fs = std::filesystem;
