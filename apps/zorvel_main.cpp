@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "io/folder_lock.h"
 #include "menus/menus.h"
 #include "print/system_printer.h"
 #include "shell/companion_files.h"
@@ -45,6 +46,23 @@ int main(int argc, char** argv) {
     std::cerr << "zorvel: necesita un terminal\n";
     return 1;
   }
+  // One zorvel at a time on a data folder: a second one would write over the first's changes.
+  std::error_code cwd;
+  const FolderLock lock(fs::current_path(cwd));
+  if (lock.state() == FolderLock::State::TakenByAnother) {
+    const std::string who = lock.Holder();
+    const size_t blank = who.find(' ');
+    std::cerr << "zorvel: los datos de esta carpeta están abiertos en otro ZORVEL\n";
+    if (!who.empty())
+      std::cerr << "(proceso " << who.substr(0, blank)
+                << (blank == std::string::npos ? "" : ", terminal " + who.substr(blank + 1))
+                << "). ";
+    std::cerr << "Ciérralo antes de abrir este; no se ha tocado nada.\n";
+    return 1;
+  }
+  // A backup started from the menus runs under this lock instead of waiting for it.
+  if (lock.state() == FolderLock::State::Held)
+    ::setenv("ZORVEL_LOCK_FD", std::to_string(lock.Descriptor()).c_str(), 1);
   // A write past a file-size limit then fails like a full disk, with a message, instead of
   // ending the program in the middle of a record.
   std::signal(SIGXFSZ, SIG_IGN);

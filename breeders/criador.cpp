@@ -95,13 +95,15 @@ void ManageBreeders(Program& p) {
       ClearRow25(p);
     }
     if (!edit) continue;
+    const BreederRecord asRead = managed;
     ShowBreederValues(p, managed);
     EditBreederFields(p, managed, true);
     if (AskAtBottom(p, RoleItem, "¿Deseas guardar los cambios efectuados (s/n)?") == 0) {
-      RecordFile f(p.dir, kBreederFile, kBreederRecordSize);
-      if (!f.IsOpen() || !f.Write(number, &managed)) {
-        std::string error = f.Error();
-        f.Close();
+      // Found again right before the write: by its place while it is unchanged, else by number.
+      std::string error;
+      const bool saved = adding ? AppendBreeder(p.dir, managed, error)
+                                : RewriteBreeder(p.dir, number, asRead, managed, error);
+      if (!saved) {
         ShowFailure(p, Tx("No se han podido guardar los datos del criador. ") + error);
         return;
       }

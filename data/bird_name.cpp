@@ -57,7 +57,7 @@ std::string BirdNames::Name(std::string_view key, std::string_view variety) cons
   const BirdParts parts = Split(key);
   std::string name = parts.breeder;
   if (!parts.ring.empty()) name += (name.empty() ? "" : "-") + parts.ring;
-  name += " (" + parts.year + ")";
+  name += (name.empty() ? "(" : " (") + parts.year + ")";
   const std::string v = TrimBoth(variety);
   if (!v.empty()) name += " " + v;
   return name;

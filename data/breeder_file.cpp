@@ -4,6 +4,7 @@
 
 #include "data/record_file.h"
 #include "data/text_field.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +80,24 @@ bool SaveBreeder(const fs::path& dir, const BreederRecord& record, std::string& 
   RecordFile f(dir, kBreederFile, kBreederRecordSize);
   long n = f.IsOpen() ? FindByField(f, record, nullptr) : -1;
   if (n < 0 || !f.Write(n > 0 ? n : f.Count() + 1, &record)) {
+    error = f.Error();
+    return false;
+  }
+  return true;
+}
+
+bool RewriteBreeder(const fs::path& dir, long n, const BreederRecord& asRead,
+                    const BreederRecord& changed, std::string& error) {
+  RecordFile f(dir, kBreederFile, kBreederRecordSize);
+  BreederRecord there{};
+  const bool same = f.IsOpen() && n <= f.Count() && f.Read(n, &there) &&
+                    std::memcmp(&there, &asRead, sizeof there) == 0;
+  const long place = same ? n : f.IsOpen() ? FindByField(f, asRead, nullptr) : -1;
+  if (place == 0) {
+    error = Tx("El criador ya no está en el archivo: lo ha cambiado otro programa.");
+    return false;
+  }
+  if (place < 0 || !f.Write(place, &changed)) {
     error = f.Error();
     return false;
   }

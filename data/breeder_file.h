@@ -26,6 +26,11 @@ int LoadBreeder(const std::filesystem::path& dir, BreederRecord& record);
 bool SaveBreeder(const std::filesystem::path& dir, const BreederRecord& record, std::string& error);
 bool AppendBreeder(const std::filesystem::path& dir, const BreederRecord& record,
                    std::string& error);
+// Rewrites the record that was read from place n: there when it still holds what was read,
+// otherwise at the first record with the number it had (the file changed meanwhile). False,
+// with the reason, when it is no longer in the file: nothing is then written.
+bool RewriteBreeder(const std::filesystem::path& dir, long n, const BreederRecord& asRead,
+                    const BreederRecord& changed, std::string& error);
 // Replaces only the stored working year of the first record with the same number.
 bool SaveWorkingYear(const std::filesystem::path& dir, const BreederRecord& record,
                      std::string& error);

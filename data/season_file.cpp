@@ -13,6 +13,15 @@ long CountPairs(const fs::path& dir, const char (&breederNumber)[4], const char 
   return f.Count();
 }
 
+bool CountPairs(const fs::path& dir, const char (&breederNumber)[4], const char (&workingYear)[4],
+                long& count, std::string& error) {
+  SeasonFile f(dir, breederNumber, workingYear);
+  count = f.Count();
+  if (f.Refused() || f.IsOpen()) return true;
+  error = f.Error();
+  return false;
+}
+
 bool IsRangeYear(double year) {
   return year >= 0 && year <= kLastYear;
 }

@@ -24,6 +24,10 @@ class SeasonFile : public RecordFile {
 // opened.
 long CountPairs(const std::filesystem::path& dir, const char (&breederNumber)[4],
                 const char (&workingYear)[4]);
+// The same, telling a file that cannot be opened apart from one that holds no pair: false, with
+// the reason in Spanish. A refused name holds no pair.
+bool CountPairs(const std::filesystem::path& dir, const char (&breederNumber)[4],
+                const char (&workingYear)[4], long& count, std::string& error);
 
 // Years typed into a range are taken from 0 to 9999: a bigger or negative value (an exponent,
 // say) is not a year.

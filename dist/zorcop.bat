@@ -1,6 +1,20 @@
 #!/bin/sh
 # zorcop.bat: backs up zorvel's data files of the current directory.
 # The copy goes to ./copias/AAAAMMDD-HHMMSS/ unless ZORVEL_BACKUP_DIR names another place.
+# One writer per data folder: started from zorvel's menus it runs under the lock that zorvel holds
+# (its descriptor is ZORVEL_LOCK_FD); on its own it takes the lock, and never waits for it.
+if command -v flock >/dev/null 2>&1; then
+  if [ -n "${ZORVEL_LOCK_FD:-}" ] && flock -n "$ZORVEL_LOCK_FD" 2>/dev/null; then
+    :
+  elif (: >>./.zorvel.lock) 2>/dev/null; then
+    exec 9>>./.zorvel.lock
+    if ! flock -n 9; then
+      echo "Los datos de esta carpeta están abiertos en ZORVEL: haz la copia desde su menú"
+      echo "(Gestión de archivos, [3] Copias de seguridad) o ciérralo antes."
+      exit 1
+    fi
+  fi
+fi
 dest_root="${ZORVEL_BACKUP_DIR:-./copias}"
 stamp=$(date +%Y%m%d-%H%M%S)
 dest="$dest_root/$stamp"

@@ -36,6 +36,14 @@ bool CollectAncestors(const BirdBaseReader& base, const std::string& searchKey,
     if (tree.AncestorKeys[i].empty()) continue;
     if (const auto node = base.Find(tree.AncestorKeys[i])) tree.AncestorNodes[i] = *node;
   }
+  // A node whose key is also one of its descendants' in the tree closes a loop.
+  tree.CycleKey.clear();
+  for (int i = 2; i <= 15 && tree.CycleKey.empty(); ++i)
+    for (int d = i / 2; d >= 1 && !tree.AncestorKeys[i].empty(); d /= 2)
+      if (tree.AncestorKeys[d] == tree.AncestorKeys[i]) {
+        tree.CycleKey = tree.AncestorKeys[i];
+        break;
+      }
   return true;
 }
 

@@ -11,6 +11,9 @@
 struct AncestorTree {
   std::array<std::string, 16> AncestorKeys;  // 1 to 15; empty where the collection did not get
   std::array<BirdRecord, 16> AncestorNodes;  // 1 to 15; all blanks where a key is not in the base
+  // A bird met again among its own ancestors in the tree, the pedigree being a loop; empty when
+  // the tree is sound.
+  std::string CycleKey;
 };
 
 // Finds the bird by its search key and collects its ancestors to the great-grandparents. False

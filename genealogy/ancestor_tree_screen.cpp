@@ -3,6 +3,7 @@
 
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
+#include "data/bird_name.h"
 #include "data/text_field.h"
 #include "genealogy/ancestor_tree.h"
 #include "genealogy/bird_search_input.h"
@@ -152,6 +153,10 @@ void ShowAncestorTree(Program& p) {
   p.console.Present();
   SpinnerProgress progress(p, p.placedSpinner);
   const BirdBaseReader base(p.dir, &progress);  // open until the tree is left
+  if (base.Failed()) {
+    ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
+    return;
+  }
   AncestorTree tree;
   if (!CollectAncestors(base, key, tree)) {
     ShowFailure(p, Tx("No se han encontrado datos de ese pájaro. Por favor, verifica que los "
@@ -159,6 +164,15 @@ void ShowAncestorTree(Program& p) {
     return;
   }
   DrawDiagram(p);
+  if (!tree.CycleKey.empty()) {
+    // Drawn as recorded, but never as if it were a sound pedigree.
+    SetColourRole(p, RoleAttention);
+    PrintAt(p, 19, 3,
+            "Ciclo en el pedigrí: " +
+                cp437::ToUtf8(BirdNames::OfDataDirectory(p.dir).Name(tree.CycleKey)) +
+                " es antepasado de sí mismo");
+    SetColourRole(p, RoleNormal);
+  }
   Navigate(p, tree);
   p.console.ClearScreen();
 }

@@ -60,6 +60,10 @@ void ShowDescendants(Program& p) {
   c.MoveCursor(1, 1);
   c.PrintLine(key);
   const BirdBaseReader base(p.dir);
+  if (base.Failed()) {
+    ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
+    return;
+  }
   const long firstYear = std::lround(first), lastYear = std::lround(last);
   const Descendants found = FindDescendants(base, key, firstYear, lastYear);
   if (found.bird) {

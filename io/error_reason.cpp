@@ -23,6 +23,8 @@ std::string ErrorReason(int err) {
       return Tx("no es un directorio");
     case EISDIR:
       return Tx("es un directorio");
+    case ENOTSUP:
+      return Tx("no es un archivo corriente");
     case ENOENT:
       return Tx("no existe");
     case EEXIST:

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +45,12 @@ bool RenameInto(const fs::path& from, const fs::path& to, bool replace) {
 }  // namespace
 
 OutputFile::OutputFile(fs::path path, std::string_view tempName) : path_(std::move(path)) {
+  // Only a file takes the place of a file: a device or a folder of that name is left alone.
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    error_ = S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
+    return;
+  }
   const fs::path folder = path_.parent_path();
   if (!tempName.empty()) {
     temp_ = folder / std::string(tempName);

@@ -110,7 +110,12 @@ namespace {
 // The drop and modify screens open on the season's last pair; 0 when there is none to show.
 long OpenOnLastPair(Program& p, const BreederRecord& breeder, const char* title,
                     const char* noPairs) {
-  const long count = CountPairs(p.dir, breeder.breederNumber, breeder.workingYear);
+  long count = 0;
+  std::string error;
+  if (!CountPairs(p.dir, breeder.breederNumber, breeder.workingYear, count, error)) {
+    ShowFailure(p, Tx("No se puede leer el archivo de parejas. ") + error);
+    return 0;
+  }
   if (count == 0) {
     ShowFailure(p, Tx(noPairs));
     return 0;

@@ -36,16 +36,26 @@ int PairMenu(Program& p, BreederRecord& breeder) {
                                  {6, 13, "[6] Ayuda"},
                                  {7, 14, "[7] Vuelta a menu ppal."}}};
   int cursor = 1;
+  std::string told;  // the season whose unreadable file was last told, so it is told once
   while (true) {
+    long pairs = 0;
+    std::string error;
+    const bool counted =
+        CountPairs(p.dir, breeder.breederNumber, breeder.workingYear, pairs, error);
+    const std::string season(breeder.workingYear, 4);
+    if (!counted && told != season) {
+      told = season;
+      ShowFailure(p, Tx("No se puede leer el archivo de parejas de este año. ") + error);
+    }
     DrawScreenHeader(p);
     PrintAt(p, 3, 50, "N. de criador  : ");
     p.console.PrintText(std::string_view(breeder.breederNumber, 4));
     PrintAt(p, 4, 50, "Ejercicio de   : ");
     p.console.PrintText(std::string_view(breeder.workingYear, 4));
     char count[32];
-    std::snprintf(count, sizeof count, "N. de parejas  : %4ld",
-                  CountPairs(p.dir, breeder.breederNumber, breeder.workingYear));
-    PrintAt(p, 5, 50, count);
+    std::snprintf(count, sizeof count, "N. de parejas  : %4ld", pairs);
+    // A count that cannot be known is never shown as none.
+    PrintAt(p, 5, 50, counted ? std::string(count) : std::string("N. de parejas  :    ?"));
     SetColourRole(p, RoleNormal);
     DrawFrame(p, 6, 4, 15, 31);
     const int chosen =

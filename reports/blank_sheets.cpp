@@ -16,8 +16,8 @@ std::vector<BlankCardLine> BlankCardLayout(const char (&breederNumber)[4],
   std::vector<BlankCardLine> lines;
   const auto text = [&](const std::string& t) { lines.push_back({BlankLine::Text, t}); };
   const auto space = [&] { lines.push_back({BlankLine::Space, ""}); };
-  text(M + "Criador: " + Whole(breederNumber) + M + Tx("Año: ") + Whole(workingYear) + M +
-       "Pareja numero:");
+  text(M + "Criador: " + cp437::BlankControls(Whole(breederNumber)) + M + Tx("Año: ") +
+       cp437::BlankControls(Whole(workingYear)) + M + "Pareja numero:");
   space();
   for (const char* title : {"--- MACHO ---", "--- HEMBRA ---"}) {
     text(M + title);

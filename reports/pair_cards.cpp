@@ -18,6 +18,13 @@ std::string WithoutLeadingBlanks(const char (&field)[N]) {
   return std::string(field + b, N - b);
 }
 
+// A never-written zero byte stays as it is (the card's rules read it); any other control byte
+// becomes a blank.
+void BlankControlsIn(char* field, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (field[i] != '\0' && static_cast<unsigned char>(field[i]) < 0x20) field[i] = ' ';
+}
+
 // A date is filled in when its first byte was written and it is not all blanks.
 bool DateFilledIn(const LayingEntry& c) {
   return c.date[0] != '\0' && Trimmed(c.date).size() > 0;
@@ -26,10 +33,23 @@ bool DateFilledIn(const LayingEntry& c) {
 }  // namespace
 
 std::vector<std::string> PairCardLines(const char (&breederNumber)[4], long year, long pairNumber,
-                                       const PairRecord& r) {
+                                       const PairRecord& card) {
+  // What the fields hold goes on paper as text: a control byte in one prints as a blank.
+  PairRecord r = card;
+  for (ParentEntry* e : {&r.male, &r.female})
+    for (const auto& [field, size] : {std::pair{e->variety, sizeof e->variety},
+                                      {e->ring, sizeof e->ring},
+                                      {e->year, sizeof e->year},
+                                      {e->origin, sizeof e->origin}})
+      BlankControlsIn(field, size);
+  for (LayingEntry& c : r.clutches) {
+    BlankControlsIn(c.date, sizeof c.date);
+    BlankControlsIn(c.rings, sizeof c.rings);
+  }
+  BlankControlsIn(r.remarks, sizeof r.remarks);
   std::vector<std::string> lines;
-  lines.push_back(M + "Criador: " + Whole(breederNumber) + M + Tx("Año: ") + AsNumber(year) + M +
-                  "Pareja numero: " + AsNumber(pairNumber));
+  lines.push_back(M + "Criador: " + cp437::BlankControls(Whole(breederNumber)) + M + Tx("Año: ") +
+                  AsNumber(year) + M + "Pareja numero: " + AsNumber(pairNumber));
   lines.push_back("");
   const auto parent = [&](const char* title, const ParentEntry& e) {
     lines.push_back(M + title);

@@ -11,18 +11,20 @@ double RoundTo(double value, int decimals) {
   return std::round(value * scale) / scale;
 }
 
-std::string Field(double value, int width, int decimals) {
+std::string Field(double value, int width, int decimals, bool fitted) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, RoundTo(value, decimals));
   std::string s = text;
   if (s == "-0" || s == "-0.0") s.erase(0, 1);
-  if (static_cast<int>(s.size()) > width) return "%" + s;
+  if (static_cast<int>(s.size()) > width) return fitted ? std::string(width, '*') : "%" + s;
   return std::string(width - s.size(), ' ') + s;
 }
 
 }  // namespace
 
-std::string FormatUsing(std::string_view mask, std::initializer_list<double> values) {
+namespace {
+
+std::string Format(std::string_view mask, std::initializer_list<double> values, bool fitted) {
   std::string out;
   auto next = values.begin();
   for (size_t i = 0; i < mask.size();) {
@@ -41,9 +43,19 @@ std::string FormatUsing(std::string_view mask, std::initializer_list<double> val
       }
     }
     const double value = next != values.end() ? *next++ : 0;
-    out += Field(value, static_cast<int>(i - start), decimals);
+    out += Field(value, static_cast<int>(i - start), decimals, fitted);
   }
   return out;
+}
+
+}  // namespace
+
+std::string FormatUsing(std::string_view mask, std::initializer_list<double> values) {
+  return Format(mask, values, false);
+}
+
+std::string FormatUsingFitted(std::string_view mask, std::initializer_list<double> values) {
+  return Format(mask, values, true);
 }
 
 std::string AsNumber(long value) {

@@ -9,6 +9,9 @@
 // rounded to the positions shown and right-aligned; every other character is written as it
 // stands. A value that needs more positions than its field is written whole after a "%".
 std::string FormatUsing(std::string_view mask, std::initializer_list<double> values);
+// The same, but a value too wide for its field fills it with "*": for rows that must keep their
+// width.
+std::string FormatUsingFitted(std::string_view mask, std::initializer_list<double> values);
 
 // A number printed as a number: a blank, the digits, a blank (" 1998 ", " 7 ").
 std::string AsNumber(long value);

@@ -42,22 +42,43 @@ float Ipv(const BreedingCounts& c) {
 
 }  // namespace
 
-std::string SeasonRow(long year, const BreedingCounts& c) {
+namespace {
+
+// The widest a row may be from column 3 with the frame whole on column 80.
+constexpr size_t kRowRoom = 77;
+
+std::string SeasonRowAs(long year, const BreedingCounts& c, bool fitted) {
+  const auto f = fitted ? FormatUsingFitted : FormatUsing;
   std::string row = AsNumber(year) + "   ";
-  row += FormatUsing("###  ", {c.eggs}) + FormatUsing("###  ", {c.failed});
-  row += c.eggs != 0 ? FormatUsing(" ##.#%  ", {Ifa(c)}) : std::string(8, ' ');
-  row += FormatUsing("###  ", {c.hatched}) + FormatUsing("###  ", {c.dead});
-  row += c.hatched != 0 ? FormatUsing(" ##.#%  ", {Iba(c)}) : std::string(8, ' ');
-  row += FormatUsing("###  ", {c.hatched - c.dead});
-  if (c.eggs != 0 && c.hatched != 0) row += FormatUsing("  ##.#%     ##.#%", {Ipn(c), Ipv(c)});
+  row += f("###  ", {c.eggs}) + f("###  ", {c.failed});
+  row += c.eggs != 0 ? f(" ##.#%  ", {Ifa(c)}) : std::string(8, ' ');
+  row += f("###  ", {c.hatched}) + f("###  ", {c.dead});
+  row += c.hatched != 0 ? f(" ##.#%  ", {Iba(c)}) : std::string(8, ' ');
+  row += f("###  ", {c.hatched - c.dead});
+  if (c.eggs != 0 && c.hatched != 0) row += f("  ##.#%     ##.#%", {Ipn(c), Ipv(c)});
   return row;
+}
+
+std::string TotalsRowAs(const BreedingCounts& t, bool fitted) {
+  const auto f = fitted ? FormatUsingFitted : FormatUsing;
+  return f(" Total   ###  ###   ##.#%  ###  ###   ##.#%  ###",
+           {t.eggs, t.failed, Ifa(t), t.hatched, t.dead, Iba(t), t.hatched - t.dead}) +
+         f("    ##.#%     ##.#%", {Ipn(t), Ipv(t)});
+}
+
+}  // namespace
+
+// A row keeps the "%" of a value too wide for its column while the row fits the frame; past
+// it, such values show as "***" and the frame stays whole.
+std::string SeasonRow(long year, const BreedingCounts& c) {
+  const std::string row = SeasonRowAs(year, c, false);
+  return row.size() <= kRowRoom ? row : SeasonRowAs(year, c, true);
 }
 
 std::string TotalsRow(const BreedingCounts& t) {
   if (t.eggs == 0 || t.hatched == 0) return {};
-  return FormatUsing(" Total   ###  ###   ##.#%  ###  ###   ##.#%  ###",
-                     {t.eggs, t.failed, Ifa(t), t.hatched, t.dead, Iba(t), t.hatched - t.dead}) +
-         FormatUsing("    ##.#%     ##.#%", {Ipn(t), Ipv(t)});
+  const std::string row = TotalsRowAs(t, false);
+  return row.size() <= kRowRoom ? row : TotalsRowAs(t, true);
 }
 
 YearStatistics ComputeYearStatistics(const fs::path& dir, const char (&breederNumber)[4],

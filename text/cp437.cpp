@@ -180,4 +180,11 @@ std::string ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string BlankControls(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return out;
+}
+
 }  // namespace cp437

@@ -29,6 +29,10 @@ std::string FromUtf8(std::string_view utf8);
 // control byte (a zero byte of a field never written, a tab) becomes a blank.
 std::string ToUtf8(std::string_view bytes);
 
+// The bytes with every control byte (below 32) as a blank: a field's text as it goes on paper,
+// where a form feed or a line end of its own would break the sheet.
+std::string BlankControls(std::string_view bytes);
+
 }  // namespace cp437
 
 // Source literals are UTF-8; screens and records are code page 437.

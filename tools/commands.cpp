@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "data/record_file.h"
 #include "data/text_field.h"
 #include "io/error_reason.h"
+#include "io/folder_lock.h"
 #include "text/cp437.h"
 #include "text/spanish_numbers.h"
 #include "tools/csv_export.h"
@@ -243,6 +245,13 @@ int Import(const Arguments& a) {
   if (a.words.size() != 1)
     return UsageError(c, a.words.empty() ? "falta la carpeta con criadores.csv y parejas.csv"
                                          : "sobran datos: " + a.words[1]);
+  // A writer like zorvel's screens: never while they are open on the folder, and never waiting.
+  std::unique_ptr<FolderLock> lock;
+  if (!a.dryRun) lock = std::make_unique<FolderLock>(a.dir);
+  if (lock && lock->state() == FolderLock::State::TakenByAnother)
+    return Fail(c, "los datos de " + a.dir.string() + " están abiertos en ZORVEL" +
+                       (lock->Holder().empty() ? "" : " (proceso " + lock->Holder() + ")") +
+                       "; ciérralo antes de importar. No se ha escrito nada.");
   const ImportReport report = ImportCsv(a.words[0], a.dir, {a.dryRun, a.replace});
   if (!report.problems.empty()) {
     for (const std::string& p : report.problems) std::cerr << p << "\n";

@@ -1,5 +1,8 @@
 // The fault campaign kept in the suite: random keys over every screen, and a failing write at
 // every write of the operations that change data files.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -14,9 +17,13 @@
 #include "genealogy/genera.h"
 #include "io/writes.h"
 #include "menus/menus.h"
+#include "pairs/breeder_login.h"
 #include "pairs/pair_maintenance.h"
+#include "pairs/pair_menu.h"
 #include "print/system_printer.h"
 #include "reports/blank_sheets.h"
+#include "reports/pair_cards.h"
+#include "reports/statistics.h"
 #include "shell/configuration.h"
 #include "shell/program_end.h"
 #include "tests/support/program_fixture.h"
@@ -333,4 +340,73 @@ TEST_F(Campaign, EveryOutputWriteThatFailsIsToldAndLeavesNothingHalfWritten) {
     ::unsetenv("CUPS_SERVER");
   else
     ::setenv("CUPS_SERVER", oldServer.c_str(), 1);
+}
+
+// Run as an ordinary user (the suite's root drops to nobody for it), every screen that reads a
+// file it may not read says so, and none takes it for a file without data.
+TEST_F(Campaign, AnOrdinaryUserIsToldOfEveryFileItCannotRead) {
+  struct Case {
+    const char* name;
+    std::string unreadable;
+    std::vector<std::string> keys;
+    std::function<void(Program&)> screen;
+  };
+  const std::vector<std::string> bird = {"12", keys::Enter, "10", keys::Enter, "1998", keys::Enter};
+  std::vector<std::string> descendants = bird;
+  descendants.insert(descendants.end(), {"1998", keys::Enter, "1999", keys::Enter});
+  const std::vector<std::string> years = {"12",        keys::Enter, "1998",
+                                          keys::Enter, "1998",      keys::Enter};
+  std::vector<std::string> cards = years;
+  cards.push_back("x");
+  const std::vector<Case> cases = {
+      {"ancestor tree", kBirdBaseFile, bird, ShowAncestorTree},
+      {"descendants", kBirdBaseFile, descendants, ShowDescendants},
+      {"pair menu",
+       "12998.DAT",
+       {"7", keys::Enter},
+       [](Program& q) { PairMenu(q, q.CurrentBreeder); }},
+      {"drop", "12998.DAT", {}, [](Program& q) { DropPairs(q, q.CurrentBreeder); }},
+      {"modify", "12998.DAT", {}, [](Program& q) { ModifyPairs(q, q.CurrentBreeder); }},
+      {"add", "12998.DAT", {}, [](Program& q) { AddPairs(q, q.CurrentBreeder); }},
+      {"statistics", "12998.DAT", years, ShowYearStatistics},
+      {"printed cards", "12998.DAT", cards, PrintPairCards},
+      {"login", "CRIADOR.DAT", {"12", keys::Enter}, [](Program& q) { BreederLogin(q); }},
+      {"breeder data", "CRIADOR.DAT", {}, ManageBreeders},
+      {"regeneration",
+       "CRIADOR.DAT",
+       {"1998", keys::Enter, "1999", keys::Enter},
+       RegenerateBirdBase},
+  };
+  fs::permissions(dir, fs::perms::all);  // nobody may enter, not read what is closed to it
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(2);
+    std::string failures;
+    for (const Case& c : cases) {
+      Club();
+      fs::permissions(dir / c.unreadable, fs::perms::none);
+      for (const std::string& k : c.keys) Keys({k});
+      Keys({"x", "x"});
+      bool told = false;
+      device.onKey = [&](const Screen&) { told |= ScreenShows("permiso"); };
+      Run(c.screen);
+      Drain();
+      if (!told) failures += std::string(c.name) + " did not say why\n";
+      fs::permissions(dir / c.unreadable, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    (void)!::write(out[1], failures.data(), failures.size());
+    _exit(0);
+  }
+  ::close(out[1]);
+  std::string failures;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) failures.append(buffer, n);
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(failures, "");
 }

@@ -13,7 +13,7 @@ TEST(BirdNames, OneWrittenFormWhereverTheBreederNumberEnds) {
       {"XY124012026", "", "XY12-401 (2026)"},       // not enrolled: four characters, as the screens
       {"12AB-567891998", "", "12AB-56789 (1998)"},  // a ten-character ring keeps no second "-"
       {"122026", "", "12 (2026)"},                  // no ring left
-      {"2026", "", " (2026)"},
+      {"2026", "", "(2026)"},
       {"", "Verde", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(names.Name(c.key, c.variety), c.name) << c.key;

@@ -100,3 +100,24 @@ TEST_F(BreederDeletion, AFailureSaysWhyAndLeavesTheBreederFile) {
   EXPECT_NE(cp437::ToUtf8(error).find("CRIADOR.DAT"), std::string::npos) << error;
   EXPECT_EQ(ReadFile(kBreederFile), three);
 }
+
+// A record rewritten in place is found again right before the write: another program may have
+// deleted a breeder before it meanwhile.
+TEST_F(BreederDeletion, ARewriteFindsTheBreederAgainByItsNumber) {
+  BreederRecord asRead;
+  std::memcpy(&asRead, three.data() + 2 * 128, sizeof asRead);
+  BreederRecord changed = asRead;
+  Store(changed.name, "Nuevo");
+  std::string error;
+  ASSERT_TRUE(DeleteBreeder(dir, 1, error)) << error;  // breeder 3 is now record 2
+  ASSERT_TRUE(RewriteBreeder(dir, 3, asRead, changed, error)) << error;
+  const std::string file = ReadFile(kBreederFile);
+  ASSERT_EQ(file.size(), 2 * 128u);
+  EXPECT_EQ(file.substr(0, 128), three.substr(128, 128));  // breeder 2 untouched
+  EXPECT_EQ(file.substr(128), Bytes(changed));
+  // Gone altogether: nothing is written, and it says so.
+  ASSERT_TRUE(DeleteBreeder(dir, 2, error));
+  EXPECT_FALSE(RewriteBreeder(dir, 2, asRead, changed, error));
+  EXPECT_NE(cp437::ToUtf8(error).find("ya no está en el archivo"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(kBreederFile), three.substr(128, 128));
+}

@@ -157,3 +157,23 @@ TEST_F(AncestorTreeTest, BadBasesNeitherCrashNorLoop) {
   EXPECT_TRUE(Run(ShowAncestorTree));
   EXPECT_EQ(device.Pending(), 0u);
 }
+
+// A bird met again among its own ancestors is marked, never drawn as a sound pedigree.
+TEST_F(AncestorTreeTest, ALoopInThePedigreeIsMarked) {
+  WriteFile(kBreederFile, Bytes(MakeBreeder("AB12")));
+  Base({MakeBirdRecord(K("1", "2000"), "Verde", K("2", "1999"), ""),
+        MakeBirdRecord(K("2", "1999"), "Agata", K("1", "2000"), "")});
+  bool marked = false;
+  device.onKey = [&](const Screen&) {
+    marked |= TrimRight(TextAt(19, 3, 76)) ==
+              "Ciclo en el pedigrí: AB12-1 (2000) es antepasado de sí mismo";
+  };
+  Keys({"AB12", keys::Enter, "1", keys::Enter, "2000", keys::Enter, keys::End});
+  EXPECT_TRUE(Run(ShowAncestorTree));
+  EXPECT_TRUE(marked);
+  Base(Family());
+  BirdBaseReader base(dir);
+  AncestorTree t;
+  ASSERT_TRUE(CollectAncestors(base, K("1", "2000"), t));
+  EXPECT_EQ(t.CycleKey, "");
+}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include "print/job_pdf.h"
@@ -139,6 +140,35 @@ TEST_F(PrinterRouting, APrintSystemThatNeverAnswersIsGivenUpAndTheJobKept) {
   EXPECT_NE(told.find("el sistema de impresión no contesta"), std::string::npos)
       << told << " " << watch.sentTo;
   EXPECT_EQ(Printed().size(), 2u);
+}
+
+// The kept job's name can be guessed from the clock: a link planted there is never followed.
+TEST_F(PrinterRouting, ALinkPlantedAtTheNextNameIsNeverWrittenThrough) {
+  const fs::path outside = MakeTempDir();
+  { std::ofstream(outside / "victim") << "keep"; }
+  fs::create_directory(data / "impresiones");
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t <= now + 3; ++t) {
+    char stamp[32];
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (const char* ext : {".txt", ".pdf"})
+      fs::create_symlink(outside / "victim",
+                         data / "impresiones" / (std::string(stamp) + "-fichas" + ext));
+  }
+  const std::string told = Print(Job());
+  EXPECT_EQ(Slurp(outside / "victim"), "keep");
+  size_t whole = 0;
+  for (const fs::path& f : Printed()) {
+    if (fs::is_symlink(f)) continue;
+    ++whole;
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << f;  // the owner's only, as the data files
+  }
+  EXPECT_EQ(whole, 2u) << told;
+  fs::remove_all(outside);
 }
 
 TEST_F(PrinterRouting, EmptyJobGoesNowhere) {

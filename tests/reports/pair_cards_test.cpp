@@ -79,6 +79,20 @@ class PrintCards : public ProgramTest {
  protected:
 };
 
+// A form feed or a line end inside a field is no sheet break: every control byte prints as a
+// blank, and a zero byte never written stays out of the card's rules.
+TEST(PrintedCard, ControlBytesInFieldsPrintAsBlanks) {
+  const char number[4] = {'1', '2', ' ', ' '};
+  PairRecord r = FullPair();
+  Store(r.remarks, "uno\fdos\r\ntres");
+  r.male.origin[0] = '\f';
+  r.clutches[0].rings[2] = '\n';
+  std::string text;
+  for (const std::string& line : PairCardLines(number, 1998, 1, r)) text += line;
+  for (char c : {'\f', '\r', '\n'}) EXPECT_EQ(text.find(c), std::string::npos) << int(c);
+  EXPECT_NE(text.find("uno dos  tres"), std::string::npos);
+}
+
 TEST_F(PrintCards, ThreePairsMakeTwoSheetsInOneJob) {
   PairRecord second = MakePair("12-2", "1997", "12-3", "1997");
   second.status = Dropped;  // printed like any other

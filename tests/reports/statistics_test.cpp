@@ -63,6 +63,18 @@ class Statistics : public ProgramTest {
   }
 };
 
+// Counts too wide for their columns keep the frame whole: "%" while the row still fits, "***"
+// in the columns that overflow once it would not.
+TEST(StatisticsRows, HugeCountsKeepTheRowInsideTheFrame) {
+  const BreedingCounts some{1234, 5, 1000, 2}, huge{9876543, 12345, 8765432, 54321};
+  EXPECT_EQ(SeasonRow(1998, some).substr(0, 16), " 1998    %1234  ");
+  for (const BreedingCounts& c : {some, huge}) {
+    EXPECT_LE(SeasonRow(1998, c).size(), 77u);
+    EXPECT_LE(TotalsRow(c).size(), 77u);
+  }
+  EXPECT_EQ(SeasonRow(1998, huge).substr(0, 19), " 1998    ***  ***  ");
+}
+
 TEST_F(Statistics, NoSeasonFileGivesTheMessage) {
   ASSERT_TRUE(Ask("1998", "1999"));
   EXPECT_EQ(TextAt(1, 20, 34), " ESTADISTICAS DE PAREJAS POR AÑOS ");

@@ -1,0 +1,37 @@
+#include "io/folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "io/writes.h"
+
+FolderLock::FolderLock(const std::filesystem::path& dir) {
+  // Not closed on exec: the backup script re-takes it through the inherited descriptor.
+  fd_ = ::open((dir / kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+  if (fd_ < 0) return;  // a folder that cannot take the file: nothing can be written there either
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      state_ = State::TakenByAnother;
+      char text[256];
+      const ssize_t n = ::pread(fd_, text, sizeof text - 1, 0);
+      if (n > 0) holder_.assign(text, static_cast<size_t>(n));
+      while (!holder_.empty() && (holder_.back() == '\n' || holder_.back() == ' '))
+        holder_.pop_back();
+    }
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  state_ = State::Held;
+  std::string who = std::to_string(::getpid());
+  if (const char* tty = ::ttyname(STDIN_FILENO)) who += std::string(" ") + tty;
+  who += "\n";
+  if (::ftruncate(fd_, 0) == 0) WriteAllAt(fd_, who.data(), who.size(), 0);
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
