@@ -2,6 +2,7 @@
 // (20 generations of 50 000): lines of 64 birds, each bird's parents from its line's previous
 // generation, as a club's lofts breed.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
-#include "tools/inbreeding.h"
+#include "data/kinship.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +85,70 @@ void BM_KinshipOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KinshipOnly)->Unit(benchmark::kMillisecond);
+
+// A closed aviary bred for many generations: each generation's pairs are a random male and hen
+// of the one before, each pair with four young, so that a bird of the last generation has
+// most of the population's breeders behind it: about 30 000 ancestors in 40 generations of
+// 3000 birds, 20 000 in 15 of 8000.
+struct Aviary {
+  fs::path dir;
+  std::string bird;
+};
+
+const Aviary& DeepAviary(int generations, int perGeneration) {
+  static std::vector<std::pair<std::pair<int, int>, Aviary>> made;
+  for (const auto& [shape, aviary] : made)
+    if (shape == std::make_pair(generations, perGeneration)) return aviary;
+  char templ[] = "/tmp/zorvel-aviary-XXXXXX";
+  Aviary a{mkdtemp(templ), {}};
+  std::mt19937 rng(40);
+  const auto key = [](int g, int i) {
+    char k[32];
+    std::snprintf(k, sizeof k, "AV%02d%05d%04d", g % 100, i % 100000, 1900 + g % 100);
+    return std::string(k).substr(0, 15);
+  };
+  std::vector<BirdRecord> records;
+  for (int g = 0; g < generations; ++g)
+    for (int i = 0; i < perGeneration; i += 4) {
+      const int half = perGeneration / 2;
+      const std::string sire = g ? key(g - 1, static_cast<int>(rng() % half) * 2) : "";
+      const std::string dam = g ? key(g - 1, static_cast<int>(rng() % half) * 2 + 1) : "";
+      for (int k = i; k < std::min(i + 4, perGeneration); ++k)
+        records.push_back(MakeBirdRecord(key(g, k), "Verde", sire, dam));
+    }
+  std::sort(records.begin(), records.end(), [](const BirdRecord& x, const BirdRecord& y) {
+    return std::memcmp(x.birdKey, y.birdKey, 15) < 0;
+  });
+  std::ofstream(a.dir / kBirdBaseFile, std::ios::binary)
+      .write(reinterpret_cast<const char*>(records.data()),
+             static_cast<std::streamsize>(records.size() * sizeof(BirdRecord)));
+  a.bird = key(generations - 1, 7);
+  made.push_back({{generations, perGeneration}, a});
+  return made.back().second;
+}
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void BM_InbreedingOfADeepPedigree(benchmark::State& state) {
+  const Aviary& a = DeepAviary(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    BirdBaseReader base(a.dir);
+    Pedigree pedigree;
+    std::string error;
+    if (!pedigree.Load(base, {a.bird}, -1, error)) state.SkipWithError("pedigree not loaded");
+    benchmark::DoNotOptimize(pedigree.Inbreeding(pedigree.NodeOf(a.bird)));
+    state.counters["ancestors"] = static_cast<double>(pedigree.Size());
+  }
+  state.counters["peak_MB"] = PeakKilobytes() / 1024.0;
+}
+BENCHMARK(BM_InbreedingOfADeepPedigree)
+    ->Args({15, 8000})
+    ->Args({40, 3000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

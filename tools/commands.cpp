@@ -16,6 +16,7 @@
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
+#include "data/kinship.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
 #include "io/error_reason.h"
@@ -24,7 +25,6 @@
 #include "text/spanish_numbers.h"
 #include "tools/csv_export.h"
 #include "tools/csv_import.h"
-#include "tools/inbreeding.h"
 #include "tools/pedigree_pdf.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +132,9 @@ std::string Today(const char* format) {
   return text;
 }
 
+// How far back the common ancestors are listed when the pedigree goes further.
+constexpr int kCommonAncestorGenerations = 6;
+
 constexpr const char* kBirdWords = "CRIADOR ANILLA AÑO (o ANILLA-DE-FICHA AÑO)";
 
 const Command& CommandNamed(const char* name);
@@ -175,14 +178,37 @@ int Inbreeding(const Arguments& a) {
   const int used =
       a.pair ? 1 + pedigree.GenerationsUsed({sire, dam}) : pedigree.GenerationsUsed(nodes);
   std::cout << "Generaciones de pedigrí usadas: " << used << "\n";
-  const auto common = sire >= 0 && dam >= 0 ? pedigree.CommonAncestors(sire, dam)
-                                            : std::vector<Pedigree::Contribution>{};
+  // The common ancestors a breeder looks for stand in the last generations; beyond them every
+  // bird of a closed aviary is one, and the listing would cost the square of the pedigree.
+  Pedigree near;
+  const bool whole = used <= kCommonAncestorGenerations;
+  if (!whole &&
+      !near.Load(base, keys, a.pair ? kCommonAncestorGenerations - 1 : kCommonAncestorGenerations,
+                 error))
+    return Fail(c, Show(error));
+  const Pedigree& listed = whole ? pedigree : near;
+  const int s = whole    ? sire
+                : a.pair ? listed.NodeOf(keys[0])
+                         : listed.Sire(listed.NodeOf(keys[0]));
+  const int d = whole ? dam : a.pair ? listed.NodeOf(keys[1]) : listed.Dam(listed.NodeOf(keys[0]));
+  const auto common =
+      s >= 0 && d >= 0 ? listed.CommonAncestors(s, d) : std::vector<Pedigree::Contribution>{};
   if (common.empty()) {
-    std::cout << "No hay antepasados comunes.\n";
+    std::cout << "No hay antepasados comunes"
+              << (whole ? ""
+                        : " en las últimas " + std::to_string(kCommonAncestorGenerations) +
+                              " generaciones")
+              << ".\n";
   } else {
-    std::cout << "Antepasados comunes y su aportación:\n";
+    std::cout << "Antepasados comunes"
+              << (whole ? ""
+                        : " de las últimas " + std::to_string(kCommonAncestorGenerations) +
+                              " generaciones")
+              << " y su aportación:\n";
     for (const auto& share : common)
-      std::cout << "  " << name(share.ancestor) << "  " << PercentText(share.value) << "\n";
+      std::cout << "  "
+                << Show(names.Name(listed.KeyOf(share.ancestor), listed.VarietyOf(share.ancestor)))
+                << "  " << PercentText(share.value) << "\n";
   }
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/bird_name.h"
-#include "tools/inbreeding.h"
+#include "data/kinship.h"
 
 struct PedigreeHeading {
   std::string breeder;  // number, and name and surnames when enrolled (UTF-8)

@@ -1,4 +1,4 @@
-#include "tools/inbreeding.h"
+#include "data/kinship.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
-// Wright's inbreeding coefficient from the pedigree in the bird base, by the recursive kinship
-// method with memoisation.
+// The one kinship engine: Wright's inbreeding and the kinship of two birds from the pedigree in
+// the bird base, with memory that grows with the number of ancestors, never with its square.
+// Every F comes from the ancestor-list method of Meuwissen and Luo; a column of kinships (one
+// bird against every other) from the indirect method of Colleau.
 #pragma once
 
 #include <cstddef>
@@ -15,16 +17,18 @@
 class Pedigree {
  public:
   // Reads the ancestors of the given keys from the base: a bird maxDepth generations above them
-  // counts as a founder; a negative maxDepth takes the whole recorded pedigree. False, with the
-  // reason in Spanish, when a bird is its own ancestor.
+  // counts as a founder; a negative maxDepth takes the whole recorded pedigree. Then works out
+  // every bird's F. False, with the reason in Spanish, when a bird is its own ancestor.
   bool Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
             std::string& error);
   // The node of a key loaded; -1 for one that is not in the base.
   int NodeOf(const std::string& key) const;
   // The coefficient of kinship of two nodes (-1 is an unknown bird).
-  double Kinship(int a, int b);
+  double Kinship(int a, int b) const;
   // Wright's F of a node: the kinship of its parents.
-  double Inbreeding(int node);
+  double Inbreeding(int node) const { return node < 0 ? 0 : inbreeding_[node]; }
+  // The kinship of every node with node b, at once (index = node).
+  std::vector<double> KinshipColumn(int b) const;
   // The generations of pedigree behind the given nodes that are known.
   int GenerationsUsed(const std::vector<int>& nodes) const;
 
@@ -33,8 +37,9 @@ class Pedigree {
     double value;  // its part of the kinship, largest first
   };
   // The common ancestors through which two nodes are related, with their parts, which add up to
-  // their kinship.
-  std::vector<Contribution> CommonAncestors(int a, int b);
+  // their kinship in this pedigree. Its work grows with the pairs of ancestors: callers load a
+  // pedigree of a few generations for it.
+  std::vector<Contribution> CommonAncestors(int a, int b) const;
 
   const std::string& KeyOf(int node) const { return nodes_[node].key; }
   const std::string& VarietyOf(int node) const { return nodes_[node].variety; }
@@ -51,8 +56,24 @@ class Pedigree {
   };
   // Of two different birds, the one that cannot be an ancestor of the other.
   int Younger(int a, int b) const;
+  void WorkOutInbreeding();
+  // The contributions of node's ancestors to its genes (L of A = L D L'), from the node up:
+  // l holds them, touched lists the nodes given one; the caller clears both for the next use.
+  struct Scratch {
+    std::vector<double> l;
+    std::vector<int> touched;
+    std::vector<std::vector<int>> byGeneration;
+  };
+  void GeneContributions(int node, Scratch& s) const;
 
   std::vector<Node> nodes_;
   std::unordered_map<std::string, int> index_;  // key -> node
-  std::unordered_map<uint64_t, double> memo_;   // (smaller node, larger node) -> kinship
+  std::vector<double> inbreeding_;              // F of each node
+  std::vector<double> mendelian_;               // D of each node: its Mendelian sampling variance
+  std::vector<int> order_;                      // the nodes, parents before their young
+  // The nodes' parents and generations again, packed: the walks read nothing else.
+  struct Links {
+    int sire, dam, generation;
+  };
+  std::vector<Links> links_;
 };

@@ -1,0 +1,263 @@
+#include "data/kinship.h"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <thread>
+#include <unordered_map>
+
+#include "data/text_field.h"
+#include "text/cp437.h"
+
+bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
+                    std::string& error) {
+  nodes_.clear();
+  index_.clear();
+  // Breadth first from the birds asked for, so that each bird gets its fewest generations.
+  // The parents' keys wait beside the queue, so that each bird is looked up once.
+  std::queue<std::pair<int, std::pair<std::string, std::string>>> pending;
+  const auto add = [&](const std::string& key, int depth) -> int {
+    const std::string k = TrimRight(key);
+    if (k.empty()) return -1;
+    auto it = index_.find(k);
+    if (it != index_.end()) return it->second;
+    const auto record = base.Find(k);
+    if (!record) return -1;
+    const int id = static_cast<int>(nodes_.size());
+    nodes_.push_back({k, Trimmed(record->variety), -1, -1, 0, depth});
+    index_.emplace(k, id);
+    pending.push({id, {Trimmed(record->fatherKey), Trimmed(record->motherKey)}});
+    return id;
+  };
+  for (const std::string& key : keys) add(key, 0);
+  while (!pending.empty()) {
+    const auto [id, parents] = pending.front();
+    pending.pop();
+    if (maxDepth >= 0 && nodes_[id].depth >= maxDepth) continue;  // its parents count unknown
+    const int depth = nodes_[id].depth + 1;
+    const int sire = add(parents.first, depth);
+    const int dam = add(parents.second, depth);
+    nodes_[id].sire = sire;
+    nodes_[id].dam = dam;
+  }
+  // Generations by a depth-first walk that also finds a bird recorded as its own ancestor.
+  std::vector<int> state(nodes_.size(), 0);  // 0 new, 1 on the path, 2 done
+  std::vector<std::pair<int, int>> stack;    // node, parents visited
+  for (int start = 0; start < static_cast<int>(nodes_.size()); ++start) {
+    if (state[start]) continue;
+    stack.push_back({start, 0});
+    state[start] = 1;
+    while (!stack.empty()) {
+      auto& [node, step] = stack.back();
+      if (step < 2) {
+        const int parent = step++ == 0 ? nodes_[node].sire : nodes_[node].dam;
+        if (parent < 0) continue;
+        if (state[parent] == 1) {
+          error = Tx("El pedigrí tiene un bucle: el pájaro ") + nodes_[parent].key +
+                  Tx(" figura como antepasado de sí mismo.");
+          return false;
+        }
+        if (state[parent] == 0) {
+          state[parent] = 1;
+          stack.push_back({parent, 0});
+        }
+        continue;
+      }
+      const Node& n = nodes_[node];
+      int g = 0;
+      if (n.sire >= 0) g = std::max(g, nodes_[n.sire].generation + 1);
+      if (n.dam >= 0) g = std::max(g, nodes_[n.dam].generation + 1);
+      nodes_[node].generation = g;
+      state[node] = 2;
+      stack.pop_back();
+    }
+  }
+  WorkOutInbreeding();
+  return true;
+}
+
+void Pedigree::GeneContributions(int node, Scratch& s) const {
+  // From the node up, a generation at a time: each bird hands half its value to each parent,
+  // and every bird is done before any of its parents, which are of an earlier generation.
+  const int top = links_[node].generation;
+  if (s.byGeneration.size() < static_cast<size_t>(top) + 1) s.byGeneration.resize(top + 1);
+  s.l[node] = 1;
+  s.touched.push_back(node);
+  s.byGeneration[top].push_back(node);
+  for (int g = top; g >= 0; --g) {
+    std::vector<int>& birds = s.byGeneration[g];
+    for (size_t k = 0; k < birds.size(); ++k) {
+      const Links& j = links_[birds[k]];
+      const double half = s.l[birds[k]] / 2;
+      for (int parent : {j.sire, j.dam}) {
+        if (parent < 0) continue;
+        if (s.l[parent] == 0) {
+          s.touched.push_back(parent);
+          s.byGeneration[links_[parent].generation].push_back(parent);
+        }
+        s.l[parent] += half;
+      }
+    }
+    birds.clear();
+  }
+}
+
+void Pedigree::WorkOutInbreeding() {
+  // Meuwissen and Luo: F of a bird is the sum over it and its ancestors of L^2 D, less one, with
+  // D = 1/2 - (F of sire + F of dam) / 4 and F of an unknown parent -1. Birds are taken oldest
+  // first, so every ancestor's D is known; full siblings share their F.
+  const size_t n = nodes_.size();
+  links_.resize(n);
+  for (size_t i = 0; i < n; ++i) links_[i] = {nodes_[i].sire, nodes_[i].dam, nodes_[i].generation};
+  order_.resize(n);
+  for (size_t i = 0; i < n; ++i) order_[i] = static_cast<int>(i);
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+    const Node &x = nodes_[a], &y = nodes_[b];
+    if (x.generation != y.generation) return x.generation < y.generation;
+    if (x.sire != y.sire) return x.sire < y.sire;
+    if (x.dam != y.dam) return x.dam < y.dam;
+    return a < b;
+  });
+  inbreeding_.assign(n, 0);
+  mendelian_.assign(n, 1);
+  // A generation's birds depend only on earlier ones: its families are worked out side by side
+  // on the machine's cores, one of each set of full siblings.
+  const unsigned cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  std::vector<Scratch> scratch(cores);
+  for (Scratch& sc : scratch) sc.l.assign(n, 0);
+  std::vector<int> families;
+  for (size_t begin = 0; begin < n;) {
+    size_t end = begin;
+    while (end < n && links_[order_[end]].generation == links_[order_[begin]].generation) ++end;
+    families.clear();
+    for (size_t k = begin; k < end; ++k) {
+      const Links& bird = links_[order_[k]];
+      const double fs = bird.sire < 0 ? -1 : inbreeding_[bird.sire];
+      const double fd = bird.dam < 0 ? -1 : inbreeding_[bird.dam];
+      mendelian_[order_[k]] = 0.5 - (fs + fd) / 4;
+      const bool known = bird.sire >= 0 && bird.dam >= 0;
+      const bool sibling = k > begin && links_[order_[k - 1]].sire == bird.sire &&
+                           links_[order_[k - 1]].dam == bird.dam;
+      if (known && !sibling) families.push_back(order_[k]);
+    }
+    const auto work = [&](Scratch& sc, size_t first, size_t step) {
+      for (size_t f = first; f < families.size(); f += step) {
+        GeneContributions(families[f], sc);
+        double sum = 0;
+        for (int j : sc.touched) {
+          sum += sc.l[j] * sc.l[j] * mendelian_[j];
+          sc.l[j] = 0;
+        }
+        sc.touched.clear();
+        inbreeding_[families[f]] = sum - 1;
+      }
+    };
+    const unsigned threads = families.size() >= 64 ? cores : 1;
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t)
+      helpers.emplace_back(work, std::ref(scratch[t]), t, threads);
+    work(scratch[0], 0, threads);
+    for (std::thread& h : helpers) h.join();
+    for (size_t k = begin + 1; k < end; ++k) {
+      const Links& bird = links_[order_[k]];
+      if (bird.sire >= 0 && bird.dam >= 0 && links_[order_[k - 1]].sire == bird.sire &&
+          links_[order_[k - 1]].dam == bird.dam)
+        inbreeding_[order_[k]] = inbreeding_[order_[k - 1]];
+    }
+    begin = end;
+  }
+}
+
+int Pedigree::NodeOf(const std::string& key) const {
+  auto it = index_.find(TrimRight(key));
+  return it != index_.end() ? it->second : -1;
+}
+
+int Pedigree::Younger(int a, int b) const {
+  // A bird of a later generation (or of the same one) is no ancestor of the other.
+  const int ga = nodes_[a].generation, gb = nodes_[b].generation;
+  if (ga != gb) return ga > gb ? a : b;
+  return std::max(a, b);
+}
+
+double Pedigree::Kinship(int a, int b) const {
+  if (a < 0 || b < 0) return 0;
+  if (a == b) return (1 + inbreeding_[a]) / 2;
+  // A of a and b is the sum over their common ancestors (and themselves) of L_a L_b D.
+  const size_t n = nodes_.size();
+  Scratch sa{std::vector<double>(n, 0), {}, {}}, sb{std::vector<double>(n, 0), {}, {}};
+  GeneContributions(a, sa);
+  GeneContributions(b, sb);
+  double sum = 0;
+  for (int j : sa.touched) sum += sa.l[j] * sb.l[j] * mendelian_[j];
+  return sum / 2;
+}
+
+std::vector<double> Pedigree::KinshipColumn(int b) const {
+  // Colleau: A e_b = T D T' e_b, each factor one pass over the nodes in order.
+  const size_t n = nodes_.size();
+  std::vector<double> v(n, 0);
+  if (b < 0) return v;
+  v[b] = 1;
+  for (auto i = order_.rbegin(); i != order_.rend(); ++i) {
+    if (v[*i] == 0) continue;
+    for (int parent : {nodes_[*i].sire, nodes_[*i].dam})
+      if (parent >= 0) v[parent] += v[*i] / 2;
+  }
+  for (size_t i = 0; i < n; ++i) v[i] *= mendelian_[i];
+  for (const int i : order_) {
+    double half = 0;
+    for (int parent : {nodes_[i].sire, nodes_[i].dam})
+      if (parent >= 0) half += v[parent] / 2;
+    v[i] += half;
+  }
+  for (double& x : v) x /= 2;  // kinship is half the relationship
+  return v;
+}
+
+int Pedigree::GenerationsUsed(const std::vector<int>& from) const {
+  int most = 0;
+  for (int node : from)
+    if (node >= 0) most = std::max(most, nodes_[node].generation);
+  return most;
+}
+
+std::vector<Pedigree::Contribution> Pedigree::CommonAncestors(int a, int b) const {
+  // The kinship recursion unrolled: each pair hands half its weight to each parent of its
+  // younger bird, until both lines meet in one bird A, which holds weight x (1 + F(A)) / 2.
+  // A pair hands on only to pairs of a lower rank (the later generation of the two, then the
+  // earlier), so taking the ranks from the top gives every pair all its weight before it goes.
+  int top = 0;
+  for (const Node& n : nodes_) top = std::max(top, n.generation);
+  const int ranks = (top + 1) * (top + 1);
+  std::vector<std::unordered_map<uint64_t, double>> byRank(static_cast<size_t>(ranks));
+  const auto push = [&](int x, int y, double w) {
+    if (x < 0 || y < 0) return;
+    if (x > y) std::swap(x, y);
+    const int gx = nodes_[x].generation, gy = nodes_[y].generation;
+    const int rank = std::max(gx, gy) * (top + 1) + std::min(gx, gy);
+    byRank[static_cast<size_t>(rank)][static_cast<uint64_t>(x) << 32 | static_cast<uint32_t>(y)] +=
+        w;
+  };
+  std::unordered_map<int, double> parts;
+  push(a, b, 1);
+  for (int rank = ranks - 1; rank >= 0; --rank) {
+    auto pairs = std::move(byRank[static_cast<size_t>(rank)]);
+    for (const auto& [pair, w] : pairs) {
+      const int x = static_cast<int>(pair >> 32), y = static_cast<int>(pair & 0xffffffffu);
+      if (x == y) {
+        parts[x] += w * (1 + Inbreeding(x)) / 2;
+        continue;
+      }
+      const int young = Younger(x, y), old = young == x ? y : x;
+      push(nodes_[young].sire, old, w / 2);
+      push(nodes_[young].dam, old, w / 2);
+    }
+  }
+  std::vector<Contribution> out;
+  for (const auto& [node, value] : parts) out.push_back({node, value});
+  std::sort(out.begin(), out.end(), [&](const Contribution& l, const Contribution& r) {
+    return l.value != r.value ? l.value > r.value : nodes_[l.ancestor].key < nodes_[r.ancestor].key;
+  });
+  return out;
+}
