@@ -10,3 +10,6 @@ void RegenerateBirdBase(Program& p);
 void ShowAncestorTree(Program& p);
 // "[2] Buscar Descendientes": a bird's children, season by season.
 void ShowDescendants(Program& p);
+// "[5] Consanguinidad": F of a bird, or of the young of a male and a hen, and the common
+// ancestors' shares.
+void ShowInbreeding(Program& p);

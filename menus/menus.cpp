@@ -26,7 +26,7 @@ namespace {
 
 struct MenuItem {
   MenuEntry entry;
-  std::function<void(Program&)> action;  // empty for the last item, which leaves the menu
+  std::function<void(Program&)> action;  // empty for the item that leaves the menu
 };
 
 struct MenuDefinition {
@@ -34,11 +34,12 @@ struct MenuDefinition {
   const char* prompt;
   char firstDigit, lastDigit;
   std::vector<MenuItem> items;
+  int lastOwn = 0;  // the menu's own last item, when items were added after it
 };
 
 // One design for every menu: framed items under the title, the prompt below the frame.
 void RunMenu(Program& p, const MenuDefinition& menu) {
-  MenuLayout layout{6, 4, menu.title, 7, true, menu.firstDigit, menu.lastDigit, {}};
+  MenuLayout layout{6, 4, menu.title, 7, true, menu.firstDigit, menu.lastDigit, {}, menu.lastOwn};
   for (const MenuItem& item : menu.items) layout.items.push_back(item.entry);
   int cursor = layout.items.front().number;
   const auto prompt = [&](Program& q) {
@@ -49,9 +50,11 @@ void RunMenu(Program& p, const MenuDefinition& menu) {
     DrawScreenHeader(p);
     DrawFrame(p, 6, 3, 15, 35);
     const int chosen = ChooseMenuItem(p, layout, cursor, prompt);
-    if (chosen == layout.items.back().number) return;
-    for (const MenuItem& item : menu.items)
-      if (item.entry.number == chosen && item.action) item.action(p);
+    for (const MenuItem& item : menu.items) {
+      if (item.entry.number != chosen) continue;
+      if (!item.action) return;
+      item.action(p);
+    }
   }
 }
 
@@ -92,11 +95,14 @@ void GeneralQueriesMenu(Program& p) {
   RunMenu(p, {" Consultas generales ",
               "Seleccione la opción y pulse [enter] ",
               '1',
-              '4',
+              '5',
+              // Added items take free rows and the numbers after the specified ones.
               {{{1, 8, "[1] Buscar Ascendientes "}, ShowAncestorTree},
                {{2, 9, "[2] Buscar Descendientes"}, ShowDescendants},
                {{3, 10, "[3] Regenerar base"}, RegenerateBirdBase},
-               {{4, 13, "[4] Vuelta al menu ppal."}, {}}}});
+               {{4, 13, "[4] Vuelta al menu ppal."}, {}},
+               {{5, 11, "[5] Consanguinidad"}, ShowInbreeding}},
+              4});
 }
 
 void FilesMenu(Program& p) {

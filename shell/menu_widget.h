@@ -20,6 +20,10 @@ struct MenuLayout {
   bool itemLineEnd;  // the items are printed with a line end
   char firstDigit, lastDigit;
   std::vector<MenuEntry> items;  // in order: the first and last numbers bound the wrap
+  // Items added after the menu's own (numbers above this one, on its free rows) are reached by
+  // their digits and keep the arrows of the menu's own items as they were: on an added item the
+  // arrows go to the item on the row above or below. 0: every item is the menu's own.
+  int lastOwn = 0;
 };
 
 // Draws the title and the items, the one under cursor highlighted, then the prompt, and reads a

@@ -16,6 +16,7 @@
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
+#include "data/inbreeding_summary.h"
 #include "data/kinship.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
@@ -132,9 +133,6 @@ std::string Today(const char* format) {
   return text;
 }
 
-// How far back the common ancestors are listed when the pedigree goes further.
-constexpr int kCommonAncestorGenerations = 6;
-
 constexpr const char* kBirdWords = "CRIADOR ANILLA AÑO (o ANILLA-DE-FICHA AÑO)";
 
 const Command& CommandNamed(const char* name);
@@ -148,67 +146,28 @@ int Inbreeding(const Arguments& a) {
   const BirdBaseReader base(a.dir, nullptr, false);
   if (base.Failed()) return Fail(c, Show(base.Error()));
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
-  Pedigree pedigree;
-  std::string error;
-  // N generations of the bird's pedigree; of the young's, when a pair is asked about: then the
-  // male and female are its first generation.
-  const int depth = a.generations == 0 ? -1 : a.pair ? a.generations - 1 : a.generations;
-  if (!pedigree.Load(base, keys, depth, error)) return Fail(c, Show(error));
-  std::vector<int> nodes;
-  for (const std::string& k : keys) {
-    nodes.push_back(pedigree.NodeOf(k));
-    if (nodes.back() < 0)
-      return Fail(c, "el pájaro " + Show(names.Name(k)) + " no está en la base general de pájaros");
-  }
-  const auto name = [&](int node) {
-    return Show(names.Name(pedigree.KeyOf(node), pedigree.VarietyOf(node)));
-  };
-  int sire = nodes[0], dam = a.pair ? nodes[1] : -1;
-  if (!a.pair) {
-    sire = pedigree.Sire(nodes[0]);
-    dam = pedigree.Dam(nodes[0]);
-    std::cout << "Pájaro: " << name(nodes[0]) << "\n";
+  const InbreedingSummary s = SummarizeInbreeding(base, keys, a.generations);
+  if (s.outcome == InbreedingSummary::Loop) return Fail(c, Show(s.error));
+  if (s.outcome == InbreedingSummary::NotInBase)
+    return Fail(c, "el pájaro " + Show(names.Name(s.missingKey)) +
+                       " no está en la base general de pájaros");
+  const auto name = [&](size_t i) { return Show(names.Name(s.keys[i], s.varieties[i])); };
+  if (a.pair)
+    std::cout << "Macho: " << name(0) << "\nHembra: " << name(1) << "\n"
+              << "Coeficiente de consanguinidad de sus crías (F): ";
+  else
+    std::cout << "Pájaro: " << name(0) << "\nCoeficiente de consanguinidad (F): ";
+  std::cout << PercentText(s.f) << "\nGeneraciones de pedigrí usadas: " << s.generations << "\n";
+  const std::string last =
+      s.commonGenerations ? " de las últimas " + std::to_string(s.commonGenerations) + " generaciones"
+                          : "";
+  if (s.common.empty()) {
+    std::cout << "No hay antepasados comunes" << last << ".\n";
   } else {
-    std::cout << "Macho: " << name(nodes[0]) << "\nHembra: " << name(nodes[1]) << "\n";
-  }
-  const double f = pedigree.Kinship(sire, dam);
-  std::cout << (a.pair ? "Coeficiente de consanguinidad de sus crías (F): "
-                       : "Coeficiente de consanguinidad (F): ")
-            << PercentText(f) << "\n";
-  const int used =
-      a.pair ? 1 + pedigree.GenerationsUsed({sire, dam}) : pedigree.GenerationsUsed(nodes);
-  std::cout << "Generaciones de pedigrí usadas: " << used << "\n";
-  // The common ancestors a breeder looks for stand in the last generations; beyond them every
-  // bird of a closed aviary is one, and the listing would cost the square of the pedigree.
-  Pedigree near;
-  const bool whole = used <= kCommonAncestorGenerations;
-  if (!whole &&
-      !near.Load(base, keys, a.pair ? kCommonAncestorGenerations - 1 : kCommonAncestorGenerations,
-                 error))
-    return Fail(c, Show(error));
-  const Pedigree& listed = whole ? pedigree : near;
-  const int s = whole    ? sire
-                : a.pair ? listed.NodeOf(keys[0])
-                         : listed.Sire(listed.NodeOf(keys[0]));
-  const int d = whole ? dam : a.pair ? listed.NodeOf(keys[1]) : listed.Dam(listed.NodeOf(keys[0]));
-  const auto common =
-      s >= 0 && d >= 0 ? listed.CommonAncestors(s, d) : std::vector<Pedigree::Contribution>{};
-  if (common.empty()) {
-    std::cout << "No hay antepasados comunes"
-              << (whole ? ""
-                        : " en las últimas " + std::to_string(kCommonAncestorGenerations) +
-                              " generaciones")
-              << ".\n";
-  } else {
-    std::cout << "Antepasados comunes"
-              << (whole ? ""
-                        : " de las últimas " + std::to_string(kCommonAncestorGenerations) +
-                              " generaciones")
-              << " y su aportación:\n";
-    for (const auto& share : common)
-      std::cout << "  "
-                << Show(names.Name(listed.KeyOf(share.ancestor), listed.VarietyOf(share.ancestor)))
-                << "  " << PercentText(share.value) << "\n";
+    std::cout << "Antepasados comunes" << last << " y su aportación:\n";
+    for (const AncestorShare& share : s.common)
+      std::cout << "  " << Show(names.Name(share.key, share.variety)) << "  "
+                << PercentText(share.share) << "\n";
   }
   return 0;
 }

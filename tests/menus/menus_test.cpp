@@ -48,6 +48,13 @@ TEST_F(Menus, CursorMovesAndWraps) {
       {FilesMenu, {"6", keys::Down}, 9},
       {GeneralQueriesMenu, {keys::Up}, 13},
       {GeneralQueriesMenu, {"3", keys::Down}, 13},
+      // An added item: by its digit; its arrows go to the rows above and below it, while the
+      // specified items' arrows stay as they were.
+      {GeneralQueriesMenu, {"5"}, 11},
+      {GeneralQueriesMenu, {"5", keys::Up}, 10},
+      {GeneralQueriesMenu, {"5", keys::Down}, 13},
+      {GeneralQueriesMenu, {"4", keys::Down}, 8},
+      {GeneralQueriesMenu, {"4", keys::Up}, 10},
       {ReportsMenu, {"2"}, 9},
       {ReportsMenu, {"4", "P"}, 8},
   };
@@ -68,6 +75,8 @@ TEST_F(Menus, SubMenusShowTheirTitlesAndLeaveRowsEmpty) {
   EXPECT_EQ(TextAt(11, 7, 10), std::string(10, ' '));
   EXPECT_FALSE(Run(GeneralQueriesMenu));
   EXPECT_EQ(TextAt(10, 7, 18), "[3] Regenerar base");
+  EXPECT_EQ(TextAt(11, 7, 18), "[5] Consanguinidad");
+  EXPECT_EQ(TextAt(13, 7, 24), "[4] Vuelta al menu ppal.");
 }
 
 TEST_F(Menus, HelpItemRunsTheViewerAndTheMenuKeepsItsCursor) {
