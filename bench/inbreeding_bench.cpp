@@ -86,6 +86,21 @@ void BM_KinshipOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_KinshipOnly)->Unit(benchmark::kMillisecond);
 
+// What a pair card costs: the base opened once by the screen, then for each card the pedigree
+// of its male and hen (a thousand ancestors and more) and the F of their young.
+void BM_InbreedingOnACard(benchmark::State& state) {
+  const std::string male = Key(kGenerations - 1, 1234), hen = Key(kGenerations - 1, 1235);
+  const BirdBaseReader base(Base());
+  for (auto _ : state) {
+    Pedigree pedigree;
+    std::string error;
+    if (!pedigree.Load(base, {male, hen}, -1, error)) state.SkipWithError("pedigree not loaded");
+    benchmark::DoNotOptimize(pedigree.Kinship(pedigree.NodeOf(male), pedigree.NodeOf(hen)));
+    state.counters["ancestors"] = static_cast<double>(pedigree.Size());
+  }
+}
+BENCHMARK(BM_InbreedingOnACard)->Unit(benchmark::kMillisecond);
+
 // A closed aviary bred for many generations: each generation's pairs are a random male and hen
 // of the one before, each pair with four young, so that a bird of the last generation has
 // most of the population's breeders behind it: about 30 000 ancestors in 40 generations of

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "data/bird_base.h"
+#include "data/kinship.h"
 #include "data/pair_record.h"
 #include "data/text_field.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
+#include "text/spanish_numbers.h"
 
 namespace {
 
@@ -129,6 +131,7 @@ void ShowPairValues(Program& p) {
   }
   show(22, 3, r.remarks, 76);
   show(23, 3, r.remarks + 76, 76);
+  ShowYoungInbreeding(p);
 }
 
 void ShowRingWarning(Program& p, const PairRecord& pair) {
@@ -146,5 +149,47 @@ void ShowRingWarning(Program& p, const PairRecord& pair) {
   SetColourRole(p, RoleAttention);
   PrintAt(p, 21, 19, std::string(61, ' '));
   PrintAt(p, 21, 19, text);
+  p.console.MoveCursor(row, column);
+}
+
+CardBirdBase::CardBirdBase(Program& p) : p_(p), previous_(p.pairBase) {
+  base_ = std::make_unique<BirdBaseReader>(p.dir, nullptr, false);
+  if (!base_->Failed()) p.pairBase = base_.get();
+}
+
+CardBirdBase::~CardBirdBase() {
+  p_.pairBase = previous_;
+}
+
+void ShowYoungInbreeding(Program& p) {
+  if (!p.pairBase) return;
+  const PairRecord& pair = p.CurrentPair;
+  const std::string male = AdultBirdKey(pair.male.ring, pair.male.year);
+  const std::string hen = AdultBirdKey(pair.female.ring, pair.female.year);
+  std::string text;
+  double f = 0;
+  if (!male.empty() || !hen.empty()) {
+    Pedigree pedigree;
+    std::string error;
+    std::vector<std::string> keys;
+    for (const std::string& k : {male, hen})
+      if (!k.empty()) keys.push_back(k);
+    if (!pedigree.Load(*p.pairBase, keys, -1, error)) {
+      text = "F: ciclo";
+      f = 1;
+    } else if (pedigree.NodeOf(male) < 0 && pedigree.NodeOf(hen) < 0) {
+      text = "F: sin pedigrí";
+    } else {
+      f = pedigree.Kinship(pedigree.NodeOf(male), pedigree.NodeOf(hen));
+      text = "F crías " + PercentText(f);
+    }
+  }
+  const int row = p.console.CursorRow(), column = p.console.CursorColumn();
+  SetColourRole(p, RoleNormal);
+  PrintAt(p, 5, 64, std::string(16, ' '));
+  // From one cousin mating's F on, the figure stands in the attention colours.
+  SetColourRole(p, f >= 0.0625 ? RoleAttention : RoleNormal);
+  PrintAt(p, 5, 64, text);
+  SetColourRole(p, RoleAttention);
   p.console.MoveCursor(row, column);
 }

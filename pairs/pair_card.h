@@ -1,8 +1,10 @@
 // The pair card: the form every pair screen shows, and the values of CurrentPair in it.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
+#include "data/bird_base_reader.h"
 #include "shell/program.h"
 
 // Clears the screen and draws the form with " Menu: " and the title on row 1.
@@ -14,5 +16,24 @@ void ShowPairValues(Program& p);
 // Row 21, right of "Observaciones :": a warning while a parent's ring gives the bird no key of
 // the general base (a ring without "-"), blanks otherwise. The card editor shows it.
 void ShowRingWarning(Program& p, const PairRecord& pair);
+// Row 5, columns 64 to 79: the inbreeding of the young of the card's male and hen, from the bird
+// base a pair screen holds open ("F crías 12,50 %", in the attention colours from 6.25 % on;
+// "F: sin pedigrí" when neither parent is in the base); blank without parents or without a base.
+void ShowYoungInbreeding(Program& p);
+
+// The bird base held open while a pair screen runs (never created for it).
+class CardBirdBase {
+ public:
+  explicit CardBirdBase(Program& p);
+  ~CardBirdBase();
+  CardBirdBase(const CardBirdBase&) = delete;
+  CardBirdBase& operator=(const CardBirdBase&) = delete;
+
+ private:
+  Program& p_;
+  std::unique_ptr<BirdBaseReader> base_;
+  const BirdBaseReader* previous_;
+};
+
 // As many blanks at the cursor as the text has characters.
 void PrintBlanksFor(Program& p, std::string_view text);

@@ -65,6 +65,7 @@ void ClearRow25(Program& p) {
 }  // namespace
 
 void AddPairs(Program& p, BreederRecord& breeder) {
+  const CardBirdBase birds(p);  // one opening for every card the screen shows
   while (true) {
     long count;
     {
@@ -129,6 +130,7 @@ long OpenOnLastPair(Program& p, const BreederRecord& breeder, const char* title,
 }  // namespace
 
 void DropPairs(Program& p, BreederRecord& breeder) {
+  const CardBirdBase birds(p);  // one opening for every card the screen shows
   long selected = OpenOnLastPair(
       p, breeder, "BAJAS ", "Para dar de baja una pareja, tiene que estar dada de alta primero.");
   long typed = 0;
@@ -152,6 +154,7 @@ void DropPairs(Program& p, BreederRecord& breeder) {
 }
 
 void ModifyPairs(Program& p, BreederRecord& breeder) {
+  const CardBirdBase birds(p);  // one opening for every card the screen shows
   long selected =
       OpenOnLastPair(p, breeder, "MODIFICAR ",
                      "No hay parejas en este ejercicio. Hay que darlas de alta primero.");

@@ -77,6 +77,7 @@ int ChooseSearch(Program& p, const BreederRecord& breeder, int& cursor) {
 }  // namespace
 
 void SearchPairs(Program& p, BreederRecord& breeder) {
+  const CardBirdBase birds(p);  // one opening for every card the screen shows
   int cursor = 1;
   while (true) {
     const int kind = ChooseSearch(p, breeder, cursor);

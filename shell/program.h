@@ -12,6 +12,8 @@
 #include "shell/console.h"
 #include "shell/spinner.h"
 
+class BirdBaseReader;
+
 struct Program {
   Program(Console& c, Printer& pr, std::filesystem::path d)
       : console(c), printer(pr), dir(std::move(d)) {}
@@ -30,4 +32,6 @@ struct Program {
   ::ColourTable ColourTable{};
   Spinner baseSpinner{12, 35};  // AdvanceSpinner: between the brackets of "Procesando [ ]"
   Spinner placedSpinner{0, 0};  // AdvanceSpinnerAt: its own place and cycle
+  // The bird base while a pair screen runs, opened once for the inbreeding on every card shown.
+  const BirdBaseReader* pairBase = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/bird_base.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -165,4 +166,40 @@ TEST_F(PairMaintenance, FullDiskIsReported) {
   EXPECT_TRUE(ScreenShows("La pareja no se ha guardado."));
   EXPECT_TRUE(ScreenShows("lleno"));
   EXPECT_EQ(p.PairDataChanged, 0);
+}
+
+// Every card a pair screen shows has the inbreeding of its young on row 5, from the bird base
+// the screen opens once; the editor follows the parents as they are typed.
+TEST_F(PairMaintenance, EveryCardShowsTheInbreedingOfItsYoung) {
+  WriteFile(kBreederFile, Bytes(MakeBreeder("12")));
+  std::string base;
+  for (const BirdRecord& r : {MakeBirdRecord("1201996", "Verde", "", ""),
+                              MakeBirdRecord("1211997", "Verde", "1201996", "1291996"),
+                              MakeBirdRecord("1221997", "Verde", "1201996", "1291996"),
+                              MakeBirdRecord("1291996", "Isabela", "", "")})
+    base += Bytes(r);
+  WriteFile("GTIPOS.DAT", base);
+  WriteSeason("12998.DAT",
+              {MakePair("12-1", "1997", "12-2", "1997"), MakePair("12-7", "1997", "12-8", "1997")});
+  std::vector<std::string> shown;
+  device.onKey = [&](const Screen&) { shown.push_back(TrimRight(TextAt(5, 64, 16))); };
+  Keys({keys::Esc});  // drop: opens on the last pair, then the first
+  Run([](Program& q) { DropPairs(q, q.CurrentBreeder); });
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "F: sin pedigrí");
+  shown.clear();
+  Keys({"1", keys::Enter, keys::Esc});
+  Run([](Program& q) { DropPairs(q, q.CurrentBreeder); });
+  EXPECT_EQ(shown.back(), "F crías 25,00 %");
+  EXPECT_TRUE(HasRole(5, 64, RoleAttention));
+  // Adding: nothing while no parent is typed, then the F of the parents as they come.
+  shown.clear();
+  Keys({"12-1", keys::Enter, "1997", keys::Enter, keys::Down, keys::Down, "12-0", keys::Enter,
+        "1996", keys::Enter, keys::End, "n", "n"});
+  Run([](Program& q) { AddPairs(q, q.CurrentBreeder); });
+  ASSERT_GE(shown.size(), 6u);
+  EXPECT_EQ(shown[0], "");
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "F crías 0,00 %"), shown.end());  // the male
+  EXPECT_EQ(shown.back(), "F crías 25,00 %");  // with his father
+  EXPECT_EQ(ReadFile("GTIPOS.DAT"), base);     // only read
 }
