@@ -14,6 +14,7 @@
 #include "pairs/pair_menu.h"
 #include "reports/blank_sheets.h"
 #include "reports/pair_cards.h"
+#include "reports/pair_inbreeding.h"
 #include "reports/statistics.h"
 #include "shell/companion_programs.h"
 #include "shell/configuration.h"
@@ -121,7 +122,7 @@ void ReportsMenu(Program& p) {
   RunMenu(p, {" Gestión de Informes ",
               "Seleccione la opción y pulsa [enter] ",
               '1',
-              '4',
+              '5',
               {{{1, 8, "[1] Listado parejas/año "}, PrintPairCards},
                {{2, 9, "[2] Estadisticas"}, ShowYearStatistics},
                {{3, 10, "[3] Borrador fichas"},
@@ -129,7 +130,9 @@ void ReportsMenu(Program& p) {
                   q.console.ClearScreen();
                   PrintBlankCardSheets(q);
                 }},
-               {{4, 13, "[4] Vuelta al menu ppal."}, {}}}});
+               {{4, 13, "[4] Vuelta al menu ppal."}, {}},
+               {{5, 11, "[5] Consanguinidad parejas/año"}, ShowPairInbreeding}},
+              4});
 }
 
 void RunProgram(Program& p) {

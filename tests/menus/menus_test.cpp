@@ -72,7 +72,9 @@ TEST_F(Menus, SubMenusShowTheirTitlesAndLeaveRowsEmpty) {
   EXPECT_EQ(TextAt(16, 7, 37), "Seleccione la opción y pulsa [enter] ");
   EXPECT_FALSE(Run(ReportsMenu));
   EXPECT_EQ(TextAt(8, 7, 24), "[1] Listado parejas/año ");
-  EXPECT_EQ(TextAt(11, 7, 10), std::string(10, ' '));
+  // Row 11 holds an added item now; row 12 is still free.
+  EXPECT_EQ(TextAt(11, 7, 30), "[5] Consanguinidad parejas/año");
+  EXPECT_EQ(TextAt(12, 7, 10), std::string(10, ' '));
   EXPECT_FALSE(Run(GeneralQueriesMenu));
   EXPECT_EQ(TextAt(10, 7, 18), "[3] Regenerar base");
   EXPECT_EQ(TextAt(11, 7, 18), "[5] Consanguinidad");
