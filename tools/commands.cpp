@@ -3,7 +3,9 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +19,8 @@
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
 #include "data/inbreeding_summary.h"
+#include "data/mating_plan.h"
+#include "data/season_file.h"
 #include "data/kinship.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
@@ -37,8 +41,9 @@ struct Arguments {
   fs::path dir = ".";
   std::vector<std::string> words;  // the positional ones
   bool help = false, pair = false, noBom = false, dryRun = false, replace = false;
-  int generations = 0;
-  std::string output, templateFolder;
+  int generations = 0, perMale = 2;
+  double threshold = 0.0625;
+  std::string output, templateFolder, csv;
   char delimiter = ',';
 };
 
@@ -52,7 +57,10 @@ enum OptionId {
   kNoBom,
   kDryRun,
   kReplace,
-  kTemplate
+  kTemplate,
+  kPerMale,
+  kThreshold,
+  kCsv
 };
 
 struct Option {
@@ -264,6 +272,42 @@ int Import(const Arguments& a) {
   return 0;
 }
 
+int MatingPlanCommand(const Arguments& a) {
+  const Command& c = CommandNamed("cruces");
+  if (a.words.size() != 2)
+    return UsageError(c, a.words.size() < 2 ? "pide el criador y el año de la temporada"
+                                            : "sobran datos: " + a.words[2]);
+  char number[4], year[4];
+  Store(number, ToUpper(Tx(a.words[0])));
+  Store(year, Tx(a.words[1]));
+  const auto path = DataFilePath(a.dir, PairFileName(number, year));
+  std::error_code ec;
+  std::vector<PairRecord> cards;
+  std::string error;
+  if (!path || !fs::exists(*path, ec))
+    return Fail(c, "no hay parejas del criador " + a.words[0] + " en " + a.words[1]);
+  if (!ReadSeasonPairs(*path, cards, error)) return Fail(c, Show(error));
+  std::vector<std::string> males, hens;
+  SeasonCandidates(cards, males, hens);
+  if (males.empty() || hens.empty())
+    return Fail(c, "las fichas de esa temporada no tienen machos y hembras con anilla de criador");
+  const BirdBaseReader base(a.dir, nullptr, false);
+  if (base.Failed()) return Fail(c, Show(base.Error()));
+  MatingTable table;
+  if (!BuildMatingTable(base, males, hens, table, error)) return Fail(c, Show(error));
+  const MatingPlan plan = PlanMatings(table.f, a.perMale);
+  const BirdNames names = BirdNames::OfDataDirectory(a.dir);
+  std::cout << "Plan de cruces del criador " << a.words[0] << ", temporada " << a.words[1]
+            << "\n\n";
+  for (const std::string& line : MatingPlanLines(table, plan, a.perMale, a.threshold, names))
+    std::cout << Show(line) << "\n";
+  if (!a.csv.empty()) {
+    if (!ExportMatingPlan(a.csv, table, plan, names, error)) return Fail(c, Show(error));
+    std::cout << "\nTabla y plan guardados en " << a.csv << "/ (tabla.csv, plan.csv)\n";
+  }
+  return 0;
+}
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"consanguinidad",
@@ -305,6 +349,21 @@ const std::vector<Command>& Commands() {
         {"separador", "delimiter", kDelimiter, true},
         {"sin-bom", nullptr, kNoBom, false}},
        Export},
+      {"cruces",
+       nullptr,
+       "Uso: zorvel cruces CRIADOR AÑO [--por-macho K] [--umbral P] [--csv DESTINO] [--dir DIR]\n",
+       "El plan de cruces de una temporada: los machos y las hembras de sus fichas, la tabla\n"
+       "de la consanguinidad (F) que tendrían las crías de cada macho con cada hembra, con\n"
+       "el parentesco medio de cada pájaro, y el plan que da a cada hembra un macho (cada\n"
+       "macho con K hembras como mucho, 2 si no se dice) con la F media de las crías más baja\n"
+       "posible. Las casillas y parejas desde el umbral P (6,25 % si no se dice) se marcan con\n"
+       "*. --csv guarda la tabla y el plan para una hoja de cálculo.\n",
+       {kHelpOption,
+        kDirOption,
+        {"por-macho", nullptr, kPerMale, true},
+        {"umbral", nullptr, kThreshold, true},
+        {"csv", nullptr, kCsv, true}},
+       MatingPlanCommand},
       {"importar",
        nullptr,
        "Uso: zorvel importar ORIGEN [--prueba] [--reemplazar] [--dir DIR]\n"
@@ -417,6 +476,26 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
         a.generations = static_cast<int>(v);
         break;
       }
+      case kPerMale: {
+        long v = 0;
+        if (!WholeNumber(value, 1, 9, v)) return UsageError(c, word + " va de 1 a 9, no " + value);
+        a.perMale = static_cast<int>(v);
+        break;
+      }
+      case kThreshold: {
+        std::string v = value;
+        std::replace(v.begin(), v.end(), ',', '.');
+        char* end = nullptr;
+        const double percent = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end != '\0' || !(percent > 0 && percent <= 100))
+          return UsageError(c, word + " es un porcentaje de 0 a 100, no " + value);
+        a.threshold = percent / 100;
+        break;
+      }
+      case kCsv:
+        if (value.empty()) return UsageError(c, "a la opción " + word + " le falta su valor");
+        a.csv = value;
+        break;
       case kDelimiter:
         if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n")
           return UsageError(c, word + " es un solo carácter que no sea comillas: " + value);
@@ -439,6 +518,7 @@ const char* ToolsHelp() {
          "  zorvel pedigri CRIADOR ANILLA AÑO          certificado de pedigrí en PDF\n"
          "  zorvel exportar [DESTINO]                  los datos en CSV para hojas de cálculo\n"
          "  zorvel importar ORIGEN                     los CSV de vuelta a los archivos\n"
+         "  zorvel cruces CRIADOR AÑO                  el plan de cruces de una temporada\n"
          "Un pájaro se escribe también con la anilla de la ficha y el año: 12AB-401 2026.\n"
          "Los nombres en inglés (inbreeding, pedigree, export; --pair, --generations,\n"
          "--delimiter, --output) siguen valiendo.\n";

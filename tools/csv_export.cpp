@@ -1,12 +1,14 @@
 #include "tools/csv_export.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
+#include "data/mating_plan.h"
 #include "data/breeder_file.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
@@ -182,5 +184,45 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
     return false;
   }
   counts = made;
+  return true;
+}
+
+bool ExportMatingPlan(const fs::path& destination, const MatingTable& table, const MatingPlan& plan,
+                      const BirdNames& names, std::string& error) {
+  std::error_code ec;
+  if (fs::exists(destination, ec)) {
+    error = Tx("El destino ") + destination.string() + Tx(" ya existe; no se sobrescribe nada.");
+    return false;
+  }
+  OutputFolder folder(destination);
+  const ExportOptions options;
+  CsvFile cells(folder.Path() / "tabla.csv", options);
+  std::vector<std::string> header = {"macho", "media"};
+  for (const std::string& h : table.hens) header.push_back(cp437::ToUtf8(names.Name(h)));
+  cells.Header(header);
+  const auto percent = [](double f) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", f * 100);
+    return std::string(text);
+  };
+  for (size_t m = 0; m < table.males.size(); ++m) {
+    std::vector<std::string> row = {cells.Plain(names.Name(table.males[m])),
+                                    percent(table.maleMean[m])};
+    for (double f : table.f[m]) row.push_back(percent(f));
+    cells.Row(row);
+  }
+  CsvFile pairs(folder.Path() / "plan.csv", options);
+  pairs.Header({"hembra", "macho", "f_crias"});
+  for (size_t h = 0; h < table.hens.size(); ++h) {
+    const int m = plan.maleOfHen[h];
+    pairs.Row({pairs.Plain(names.Name(table.hens[h])),
+               m < 0 ? "" : pairs.Plain(names.Name(table.males[m])),
+               m < 0 ? "" : percent(table.f[m][h])});
+  }
+  if (!folder.IsOpen() || !cells.Finish() || !pairs.Finish() || !folder.Commit()) {
+    error = Tx("No se pudo escribir ") + destination.string() + ": " +
+            (folder.IsOpen() ? cells.Reason() : folder.Reason()) + ".";
+    return false;
+  }
   return true;
 }

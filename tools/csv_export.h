@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "data/bird_name.h"
+#include "data/mating_plan.h"
+
 struct ExportCounts {
   long breeders = 0, pairs = 0, birds = 0;
 };
@@ -18,3 +21,8 @@ struct ExportOptions {
 // be empty; all of it or nothing. False, with the reason in Spanish, when it cannot.
 bool ExportCsv(const std::filesystem::path& dataDir, const std::filesystem::path& destination,
                const ExportOptions& options, ExportCounts& counts, std::string& error);
+
+// The mating table and plan for a spreadsheet: tabla.csv (a row a male, a column a hen, the F of
+// their young in %) and plan.csv (each hen, her male, their young's F) in a new folder.
+bool ExportMatingPlan(const std::filesystem::path& destination, const MatingTable& table,
+                      const MatingPlan& plan, const BirdNames& names, std::string& error);

@@ -150,3 +150,38 @@ TEST_F(ToolCommands, PedigreeCertificateIsAnA4Pdf) {
         "Anilla: 3", "Criador: AB12", "Año: 2000"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
+
+// zorvel cruces: the season's males and hens, their table and the least inbred plan.
+TEST_F(ToolCommands, TheMatingPlanOfASeasonAsTextAndForASpreadsheet) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("AB12", "2000")));
+  Family();  // 1 and 2 of 1999 full siblings, 3 their young
+  ::Family()
+      .Child("AB12101998", "", "")
+      .Child("AB1211999", "AB12101998", "AB12201998")
+      .Child("AB1221999", "AB12101998", "AB12201998")
+      .Child("AB1232000", "AB1211999", "AB1221999", "Agata")
+      .Child("AB1241999", "", "")
+      .WriteBase(dir);
+  // Males 1 and 4; hens 2 and 3: 1 with 2 or 3 is close kin, 4 with either is not.
+  WriteSeason("AB12000.DAT", {MakePair("AB12-1", "1999", "AB12-2", "1999"),
+                              MakePair("AB12-4", "1999", "AB12-3", "2000")});
+  std::string out, err;
+  ASSERT_EQ(Tool({"cruces", "ab12", "2000", "--por-macho", "1", "--csv",
+                  (dir / "plan").string()},
+                 out, &err),
+            0)
+      << err;
+  EXPECT_NE(out.find("  M1 AB12-1 (1999) Verde  media 31,25 %"), std::string::npos) << out;
+  EXPECT_NE(out.find("  H2 AB12-3 (2000) Agata"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n  M1   25,00* 37,50*\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n  M2    0,00   0,00 \n"), std::string::npos) << out;
+  // One hen a male: 1 with 2 and 4 with 3 (mean 12,5 %) beats 1 with 3 and 4 with 2 (18,75 %).
+  EXPECT_NE(out.find("F media de las crías 12,50 %"), std::string::npos) << out;
+  EXPECT_NE(out.find("  H1 AB12-2 (1999) con M1 AB12-1 (1999)  F 25,00 % * (sobre el umbral)"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  H2 AB12-3 (2000) con M2 AB12-4 (1999)  F 0,00 %"), std::string::npos);
+  const std::string plan = ReadFile("plan/plan.csv");
+  EXPECT_NE(plan.find("AB12-2 (1999),AB12-1 (1999),25.00\r\n"), std::string::npos) << plan;
+  EXPECT_EQ(Tool({"cruces", "AB12", "2000", "--umbral", "abc"}, out, &err), 2);
+}

@@ -1,0 +1,208 @@
+#include "data/mating_plan.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "data/bird_base.h"
+#include "data/bird_name.h"
+#include "data/breeder_file.h"
+#include "data/kinship.h"
+#include "data/pair_record.h"
+#include "data/record_file.h"
+#include "data/season_file.h"
+#include "text/cp437.h"
+#include "text/spanish_numbers.h"
+
+namespace fs = std::filesystem;
+
+bool BuildMatingTable(const BirdBaseReader& base, const std::vector<std::string>& males,
+                      const std::vector<std::string>& hens, MatingTable& table,
+                      std::string& error) {
+  table = {};
+  table.males = males;
+  table.hens = hens;
+  std::vector<std::string> all = males;
+  all.insert(all.end(), hens.begin(), hens.end());
+  Pedigree pedigree;
+  if (!pedigree.Load(base, all, -1, error)) return false;
+  const auto variety = [&](const std::string& k) {
+    const int n = pedigree.NodeOf(k);
+    return n < 0 ? std::string() : pedigree.VarietyOf(n);
+  };
+  for (const std::string& m : males) table.maleVarieties.push_back(variety(m));
+  for (const std::string& h : hens) table.henVarieties.push_back(variety(h));
+  table.f.assign(males.size(), std::vector<double>(hens.size(), 0));
+  for (size_t h = 0; h < hens.size(); ++h) {
+    const int hen = pedigree.NodeOf(hens[h]);
+    if (hen < 0) continue;  // unknown: unrelated to all
+    const std::vector<double> column = pedigree.KinshipColumn(hen);
+    for (size_t m = 0; m < males.size(); ++m) {
+      const int male = pedigree.NodeOf(males[m]);
+      table.f[m][h] = male < 0 ? 0 : column[male];
+    }
+  }
+  table.maleMean.assign(males.size(), 0);
+  table.henMean.assign(hens.size(), 0);
+  for (size_t m = 0; m < males.size(); ++m)
+    for (size_t h = 0; h < hens.size(); ++h) {
+      table.maleMean[m] += table.f[m][h] / hens.size();
+      table.henMean[h] += table.f[m][h] / males.size();
+    }
+  return true;
+}
+
+MatingPlan PlanMatings(const std::vector<std::vector<double>>& f, int perMale) {
+  MatingPlan plan;
+  const size_t males = f.size(), hens = males ? f[0].size() : 0;
+  plan.maleOfHen.assign(hens, -1);
+  if (males == 0 || hens == 0 || perMale < 1) return plan;
+  // Rows are the hens, columns the males' copies; a hen beyond the copies gets a place of its
+  // own at a cost above any F, so that every hen that can have a male has one.
+  const size_t copies = males * static_cast<size_t>(perMale);
+  const size_t n = hens, m = std::max(copies, hens);
+  constexpr double kNoMale = 1e6;
+  // Of plans whose F differ by less than what any table shows, the one with the earlier males.
+  constexpr double kTieBreak = 1e-12;
+  const auto cost = [&](size_t hen, size_t column) {
+    return column < copies ? f[column / perMale][hen] + kTieBreak * static_cast<double>(column)
+                           : kNoMale;
+  };
+  // The Hungarian method with potentials (rows 1..n, columns 1..m), O(n^2 m).
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  std::vector<double> u(n + 1, 0), v(m + 1, 0);
+  std::vector<size_t> match(m + 1, 0), way(m + 1, 0);
+  for (size_t i = 1; i <= n; ++i) {
+    match[0] = i;
+    size_t j0 = 0;
+    std::vector<double> minv(m + 1, kInf);
+    std::vector<bool> used(m + 1, false);
+    do {
+      used[j0] = true;
+      const size_t i0 = match[j0];
+      double delta = kInf;
+      size_t j1 = 0;
+      for (size_t j = 1; j <= m; ++j) {
+        if (used[j]) continue;
+        const double current = cost(i0 - 1, j - 1) - u[i0] - v[j];
+        if (current < minv[j]) {
+          minv[j] = current;
+          way[j] = j0;
+        }
+        if (minv[j] < delta) {
+          delta = minv[j];
+          j1 = j;
+        }
+      }
+      for (size_t j = 0; j <= m; ++j) {
+        if (used[j]) {
+          u[match[j]] += delta;
+          v[j] -= delta;
+        } else {
+          minv[j] -= delta;
+        }
+      }
+      j0 = j1;
+    } while (match[j0] != 0);
+    do {
+      const size_t j1 = way[j0];
+      match[j0] = match[j1];
+      j0 = j1;
+    } while (j0 != 0);
+  }
+  size_t placed = 0;
+  for (size_t j = 1; j <= m; ++j) {
+    if (match[j] == 0 || j - 1 >= copies) continue;
+    const size_t hen = match[j] - 1;
+    plan.maleOfHen[hen] = static_cast<int>((j - 1) / perMale);
+    plan.meanF += f[(j - 1) / perMale][hen];
+    ++placed;
+  }
+  if (placed) plan.meanF /= placed;
+  return plan;
+}
+
+std::vector<std::string> MatingPlanLines(const MatingTable& t, const MatingPlan& plan, int perMale,
+                                         double threshold, const BirdNames& names) {
+  std::vector<std::string> lines;
+  const auto cell = [](std::string text, size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+  };
+  const auto percent = [](double f) {
+    std::string s = PercentText(f);
+    return s.substr(0, s.size() - 2);  // the " %" stands in the headings
+  };
+  lines.push_back("Machos (M) y hembras (H), con su parentesco medio con los del otro sexo:");
+  for (size_t m = 0; m < t.males.size(); ++m)
+    lines.push_back("  M" + std::to_string(m + 1) + " " +
+                    names.Name(t.males[m], t.maleVarieties[m]) + Tx("  media ") +
+                    PercentText(t.maleMean[m]));
+  for (size_t h = 0; h < t.hens.size(); ++h)
+    lines.push_back("  H" + std::to_string(h + 1) + " " +
+                    names.Name(t.hens[h], t.henVarieties[h]) + Tx("  media ") +
+                    PercentText(t.henMean[h]));
+  lines.push_back("");
+  lines.push_back(Tx("F de las crías (%) de cada macho con cada hembra; * desde el ") +
+                  PercentText(threshold) + ":");
+  constexpr size_t kBlock = 10;
+  for (size_t first = 0; first < t.hens.size(); first += kBlock) {
+    const size_t last = std::min(first + kBlock, t.hens.size());
+    std::string heading = "      ";
+    for (size_t h = first; h < last; ++h) heading += cell("H" + std::to_string(h + 1), 7);
+    lines.push_back(heading);
+    for (size_t m = 0; m < t.males.size(); ++m) {
+      std::string row = cell("M" + std::to_string(m + 1), 4) + "  ";
+      for (size_t h = first; h < last; ++h)
+        row += cell(percent(t.f[m][h]) + (t.f[m][h] >= threshold ? "*" : " "), 7);
+      lines.push_back(row);
+    }
+    lines.push_back("");
+  }
+  lines.push_back(Tx("Plan (") + std::to_string(perMale) +
+                  (perMale == 1 ? " hembra" : " hembras") + Tx(" por macho como mucho): F media de las crías ") +
+                  PercentText(plan.meanF));
+  for (size_t h = 0; h < t.hens.size(); ++h) {
+    const int m = plan.maleOfHen[h];
+    std::string line = "  H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]);
+    if (m < 0) {
+      line += Tx(": sin macho (no hay bastantes)");
+    } else {
+      line += " con M" + std::to_string(m + 1) + " " + names.Name(t.males[m]) + "  F " +
+              PercentText(t.f[m][h]);
+      if (t.f[m][h] >= threshold) line += Tx(" * (sobre el umbral)");
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void SeasonCandidates(const std::vector<PairRecord>& cards, std::vector<std::string>& males,
+                      std::vector<std::string>& hens) {
+  const auto add = [](std::vector<std::string>& list, const std::string& key) {
+    if (!key.empty() && std::find(list.begin(), list.end(), key) == list.end())
+      list.push_back(key);
+  };
+  for (const PairRecord& card : cards) {
+    add(males, AdultBirdKey(card.male.ring, card.male.year));
+    add(hens, AdultBirdKey(card.female.ring, card.female.year));
+  }
+}
+
+int SexOnTheCards(const fs::path& dir, const std::string& key) {
+  std::vector<BreederRecord> breeders;
+  std::string error;
+  if (!ReadAllBreeders(dir, breeders, error)) return 0;
+  bool male = false, hen = false;
+  std::vector<PairRecord> cards;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string number, digits;
+    if (!SeasonOfFileName(entry.path().filename().string(), breeders, number, digits)) continue;
+    if (!ReadSeasonPairs(entry.path(), cards, error)) continue;
+    for (const PairRecord& c : cards) {
+      male |= AdultBirdKey(c.male.ring, c.male.year) == key;
+      hen |= AdultBirdKey(c.female.ring, c.female.year) == key;
+    }
+  }
+  return male == hen ? 0 : male ? 1 : 2;
+}
