@@ -16,6 +16,7 @@
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/kinship.h"
+#include "data/mating_plan.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +101,24 @@ void BM_InbreedingOnACard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InbreedingOnACard)->Unit(benchmark::kMillisecond);
+
+// The mating plan of a season of 40 males and 40 hens of a million-bird base: the table of 1600
+// kinships and the exact plan, two hens a male.
+void BM_MatingPlan40x40(benchmark::State& state) {
+  std::vector<std::string> males, hens;
+  for (int i = 0; i < 40; ++i) {
+    males.push_back(Key(kGenerations - 1, 1000 + 2 * i));
+    hens.push_back(Key(kGenerations - 1, 1001 + 2 * i));
+  }
+  const BirdBaseReader base(Base());
+  for (auto _ : state) {
+    MatingTable table;
+    std::string error;
+    if (!BuildMatingTable(base, males, hens, table, error)) state.SkipWithError("no table");
+    benchmark::DoNotOptimize(PlanMatings(table.f, 2));
+  }
+}
+BENCHMARK(BM_MatingPlan40x40)->Unit(benchmark::kMillisecond);
 
 // A closed aviary bred for many generations: each generation's pairs are a random male and hen
 // of the one before, each pair with four young, so that a bird of the last generation has

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "data/bird_base.h"
 #include "data/breeder_file.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
@@ -74,4 +75,17 @@ BirdParts SplitCardRing(std::string_view ring) {
     parts.ring = r.substr(dash + 1);
   }
   return parts;
+}
+
+std::optional<std::string> TakeBirdKey(const std::vector<std::string>& words, size_t& at) {
+  if (at >= words.size()) return std::nullopt;
+  const std::string& first = words[at];
+  const size_t dash = first.find('-');
+  if (dash != std::string::npos && dash > 0 && at + 1 < words.size()) {
+    at += 2;
+    return SearchBirdKey(first.substr(0, dash), first.substr(dash + 1), words[at - 1]);
+  }
+  if (at + 2 >= words.size()) return std::nullopt;
+  at += 3;
+  return SearchBirdKey(first, words[at - 2], words[at - 1]);
 }

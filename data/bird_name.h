@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,3 +34,9 @@ class BirdNames {
 // after it; a ring without one, or starting with it, is all ring. Joined again with a "-" when
 // the breeder part is not empty, they give the ring back as it was.
 BirdParts SplitCardRing(std::string_view ring);
+
+// A bird as it is typed outside the search screens, from words[at] on: breeder number, ring and
+// year ("12AB 401 2026"), or the ring as written on a card and the year ("12AB-401 2026"). Its
+// key as the search screens form it, and at moved past its words; none when the words run out.
+// Words in code page 437.
+std::optional<std::string> TakeBirdKey(const std::vector<std::string>& words, size_t& at);

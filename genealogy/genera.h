@@ -13,3 +13,5 @@ void ShowDescendants(Program& p);
 // "[5] Consanguinidad": F of a bird, or of the young of a male and a hen, and the common
 // ancestors' shares.
 void ShowInbreeding(Program& p);
+// "[6] Plan de cruces": the males x hens table of a season and the least inbred plan.
+void ShowMatingPlan(Program& p);

@@ -96,13 +96,14 @@ void GeneralQueriesMenu(Program& p) {
   RunMenu(p, {" Consultas generales ",
               "Seleccione la opción y pulse [enter] ",
               '1',
-              '5',
+              '6',
               // Added items take free rows and the numbers after the specified ones.
               {{{1, 8, "[1] Buscar Ascendientes "}, ShowAncestorTree},
                {{2, 9, "[2] Buscar Descendientes"}, ShowDescendants},
                {{3, 10, "[3] Regenerar base"}, RegenerateBirdBase},
                {{4, 13, "[4] Vuelta al menu ppal."}, {}},
-               {{5, 11, "[5] Consanguinidad"}, ShowInbreeding}},
+               {{5, 11, "[5] Consanguinidad"}, ShowInbreeding},
+               {{6, 12, "[6] Plan de cruces"}, ShowMatingPlan}},
               4});
 }
 

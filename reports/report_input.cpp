@@ -68,30 +68,3 @@ void ShowSheetPrinted(Program& p, long sheet) {
   PrintAt(p, 11, 3, std::string(70, ' '));
 }
 
-namespace {
-
-// Row 13 says what the program waits for while the job goes to the printer.
-class ScreenPrintProgress : public PrintProgress {
- public:
-  explicit ScreenPrintProgress(Program& p) : p_(p) {}
-  void Sending(std::string_view printer) override {
-    PrintAt(p_, 13, 3, std::string(70, ' '));
-    PrintAt(p_, 13, 3,
-            printer.empty() ? std::string("Buscando la impresora...")
-                            : "Enviando el trabajo a la impresora " + std::string(printer) + "...");
-    p_.console.Present();
-  }
-
- private:
-  Program& p_;
-};
-
-}  // namespace
-
-void FinishPrintJob(Program& p) {
-  ScreenPrintProgress progress(p);
-  const std::string told = p.printer.End(progress);
-  // What was typed while the job went must not dismiss the message unseen.
-  p.console.DiscardTypedKeys();
-  if (!told.empty()) ShowLongMessage(p, told);
-}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/field_sequence.h"
+#include "shell/print_screen.h"
 #include "shell/program.h"
 
 // "Criador: " at row 6 column 5 and its field, starting from CurrentBreeder's number.
@@ -28,6 +29,4 @@ void AskForPrinter(Program& p);
 // Row 11 while a sheet prints, and the sheet's number once it has gone.
 void ShowSheetPrinting(Program& p);
 void ShowSheetPrinted(Program& p, long sheet);
-// Ends the job, saying on row 13 while it is sent, and tells the user where it went in the
-// message box on a cleared screen.
-void FinishPrintJob(Program& p);
+

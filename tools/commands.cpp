@@ -104,28 +104,13 @@ bool WholeNumber(const std::string& text, long lowest, long highest, long& value
   return value >= lowest && value <= highest;
 }
 
-// A bird as the tools take it, from words[at]: breeder number, ring and year ("12AB 401 2026"),
-// or the ring as written on a card and the year ("12AB-401 2026"). The key as the search screens
-// form it; none when the words run out.
-std::optional<std::string> TakeBird(const std::vector<std::string>& words, size_t& at) {
-  if (at >= words.size()) return std::nullopt;
-  const std::string first = Tx(words[at]);
-  const size_t dash = first.find('-');
-  if (dash != std::string::npos && dash > 0 && at + 1 < words.size()) {
-    at += 2;
-    return SearchBirdKey(first.substr(0, dash), first.substr(dash + 1), Tx(words[at - 1]));
-  }
-  if (at + 2 >= words.size()) return std::nullopt;
-  at += 3;
-  return SearchBirdKey(first, Tx(words[at - 2]), Tx(words[at - 1]));
-}
-
 // The birds of the words: exactly count of them, or none when the words do not make that many.
 std::vector<std::string> Birds(const std::vector<std::string>& words, size_t count) {
-  std::vector<std::string> keys;
+  std::vector<std::string> keys, typed;
+  for (const std::string& w : words) typed.push_back(Tx(w));
   size_t at = 0;
   while (keys.size() < count) {
-    const auto key = TakeBird(words, at);
+    const auto key = TakeBirdKey(typed, at);
     if (!key) return {};
     keys.push_back(*key);
   }

@@ -52,7 +52,9 @@ TEST_F(Menus, CursorMovesAndWraps) {
       // specified items' arrows stay as they were.
       {GeneralQueriesMenu, {"5"}, 11},
       {GeneralQueriesMenu, {"5", keys::Up}, 10},
-      {GeneralQueriesMenu, {"5", keys::Down}, 13},
+      {GeneralQueriesMenu, {"5", keys::Down}, 12},
+      {GeneralQueriesMenu, {"6", keys::Down}, 13},
+      {GeneralQueriesMenu, {"6", keys::Up}, 11},
       {GeneralQueriesMenu, {"4", keys::Down}, 8},
       {GeneralQueriesMenu, {"4", keys::Up}, 10},
       {ReportsMenu, {"2"}, 9},

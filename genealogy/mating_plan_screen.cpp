@@ -1,0 +1,284 @@
+// "[6] Plan de cruces": the males and hens of a season's cards (with birds added or taken away
+// by ring), the males x hens table of the F of their young, and the least inbred plan.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/bird_base_reader.h"
+#include "data/bird_name.h"
+#include "data/mating_plan.h"
+#include "data/season_file.h"
+#include "data/text_field.h"
+#include "genealogy/genera.h"
+#include "shell/field_editor.h"
+#include "shell/field_sequence.h"
+#include "shell/line_input.h"
+#include "shell/print_screen.h"
+#include "shell/screenkit.h"
+#include "text/cp437.h"
+#include "text/spanish_numbers.h"
+
+namespace {
+
+constexpr int kMalesPerPage = 12, kHensPerPage = 7, kPlanRows = 17;
+
+struct Planner {
+  std::string breeder, season;  // code page 437
+  std::vector<std::string> males, hens;
+  int perMale = 2;
+  double threshold = 0.0625;
+  MatingTable table;
+  MatingPlan plan;
+};
+
+std::string Cell(std::string text, size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string Percent(double f) {
+  const std::string s = PercentText(f);
+  return s.substr(0, s.size() - 2);
+}
+
+bool Work(Program& p, const BirdBaseReader& base, Planner& pl) {
+  std::string error;
+  if (!BuildMatingTable(base, pl.males, pl.hens, pl.table, error)) {
+    ShowFailure(p, error);
+    return false;
+  }
+  pl.plan = PlanMatings(pl.table.f, pl.perMale);
+  return true;
+}
+
+void DrawFrameOf(Program& p, const Planner& pl, const char* view) {
+  DrawScreenHeader(p);
+  PrintAt(p, 1, 40, std::string(" PLAN DE CRUCES: ") + view + " ");
+  p.console.MoveCursor(3, 3);
+  p.console.PrintText(Tx("Temporada ") + pl.season + " del criador " + pl.breeder + ": " +
+                      std::to_string(pl.males.size()) + " machos, " +
+                      std::to_string(pl.hens.size()) + Tx(" hembras; umbral ") +
+                      PercentText(pl.threshold));
+  ShowHelpLine(p, " [AvPág RePág \x1A \x1B] mueven [P]lan [T]abla [A]ñadir [Q]uitar [I]mprime [Esc] ");
+}
+
+void DrawTable(Program& p, const Planner& pl, const BirdNames& names, size_t malePage,
+               size_t henPage) {
+  DrawFrameOf(p, pl, "TABLA");
+  const MatingTable& t = pl.table;
+  PrintAt(p, 4, 3, "F de las crías de cada macho con cada hembra, en %; media: su parentesco");
+  PrintAt(p, 5, 3, "Macho");
+  PrintAt(p, 5, 23, "media");
+  const size_t firstHen = henPage * kHensPerPage, firstMale = malePage * kMalesPerPage;
+  for (size_t h = firstHen; h < std::min(t.hens.size(), firstHen + kHensPerPage); ++h)
+    PrintAt(p, 5, 30 + 7 * static_cast<int>(h - firstHen), Cell("H" + std::to_string(h + 1), 6));
+  for (size_t m = firstMale; m < std::min(t.males.size(), firstMale + kMalesPerPage); ++m) {
+    const int row = 6 + static_cast<int>(m - firstMale);
+    p.console.MoveCursor(row, 3);
+    p.console.PrintText(("M" + std::to_string(m + 1) + " " + names.Name(t.males[m])).substr(0, 19));
+    PrintAt(p, row, 23, Cell(Percent(t.maleMean[m]), 5));
+    for (size_t h = firstHen; h < std::min(t.hens.size(), firstHen + kHensPerPage); ++h) {
+      // From the threshold on, a cell stands in the attention colours.
+      SetColourRole(p, t.f[m][h] >= pl.threshold ? RoleAttention : RoleNormal);
+      PrintAt(p, row, 30 + 7 * static_cast<int>(h - firstHen), Cell(Percent(t.f[m][h]), 6));
+      SetColourRole(p, RoleNormal);
+    }
+  }
+  // The hens of the page, named.
+  for (size_t h = firstHen; h < std::min(t.hens.size(), firstHen + kHensPerPage); ++h) {
+    const size_t k = h - firstHen;
+    p.console.MoveCursor(19 + static_cast<int>(k / 3), 3 + 25 * static_cast<int>(k % 3));
+    p.console.PrintText(("H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]) + " " +
+                         Percent(t.henMean[h]))
+                            .substr(0, 24));
+  }
+  const size_t malePages = (t.males.size() + kMalesPerPage - 1) / kMalesPerPage;
+  const size_t henPages = (t.hens.size() + kHensPerPage - 1) / kHensPerPage;
+  PrintAt(p, 23, 3,
+          "Machos: página " + std::to_string(malePage + 1) + " de " + std::to_string(malePages) +
+              "; hembras: página " + std::to_string(henPage + 1) + " de " +
+              std::to_string(henPages));
+}
+
+void DrawPlan(Program& p, const Planner& pl, const BirdNames& names, size_t page) {
+  DrawFrameOf(p, pl, "PLAN");
+  const MatingTable& t = pl.table;
+  PrintAt(p, 4, 3,
+          "Cada hembra con un macho; " + std::to_string(pl.perMale) +
+              (pl.perMale == 1 ? " hembra" : " hembras") + " por macho como mucho.");
+  PrintAt(p, 5, 3, "F media de las crías: " + PercentText(pl.plan.meanF));
+  const size_t first = page * kPlanRows;
+  for (size_t h = first; h < std::min(t.hens.size(), first + kPlanRows); ++h) {
+    const int m = pl.plan.maleOfHen[h];
+    std::string line = names.Name(t.hens[h]) + " ";
+    if (m < 0) {
+      line += Tx("sin macho: no hay bastantes");
+    } else {
+      line += "con " + names.Name(t.males[m]) + "  F " + PercentText(t.f[m][h]);
+      if (t.f[m][h] >= pl.threshold) line += " *";
+    }
+    SetColourRole(p, m >= 0 && t.f[m][h] >= pl.threshold ? RoleAttention : RoleNormal);
+    p.console.MoveCursor(6 + static_cast<int>(h - first), 3);
+    p.console.PrintText(line.substr(0, 76));
+    SetColourRole(p, RoleNormal);
+  }
+  const size_t pages = (t.hens.size() + kPlanRows - 1) / kPlanRows;
+  PrintAt(p, 23, 3, "Página " + std::to_string(page + 1) + " de " + std::to_string(pages));
+}
+
+// A bird typed on row 23 as the tools take it; empty when none.
+std::string AskBird(Program& p, const char* question) {
+  PrintAt(p, 23, 3, std::string(76, ' '));
+  PrintAt(p, 23, 3, question);
+  std::istringstream words(ReadLine(p, 30));
+  std::vector<std::string> list;
+  for (std::string w; words >> w;) list.push_back(ToUpper(w));
+  size_t at = 0;
+  const auto key = TakeBirdKey(list, at);
+  return key && at == list.size() ? *key : std::string();
+}
+
+void AddBird(Program& p, const BirdBaseReader& base, Planner& pl) {
+  const std::string key = AskBird(p, "Pájaro que añades (12AB-401 2026): ");
+  if (key.empty()) return;
+  if (!base.Find(key)) {
+    ShowFailure(p, Tx("No está en la base general: ") + BirdNames::OfDataDirectory(p.dir).Name(key));
+    return;
+  }
+  int sex = SexOnTheCards(p.dir, key);
+  if (sex == 0) {
+    PrintAt(p, 23, 3, std::string(76, ' '));
+    PrintAt(p, 23, 3, "Las fichas no dicen qué es: ¿macho (M) o hembra (H)? ");
+    const int k = ScanCode(WaitKey(p));
+    sex = k == 'M' || k == 'm' ? 1 : k == 'H' || k == 'h' ? 2 : 0;
+  }
+  std::vector<std::string>& list = sex == 1 ? pl.males : pl.hens;
+  if (sex != 0 && std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);
+}
+
+void RemoveBird(Planner& pl, const std::string& key) {
+  for (std::vector<std::string>* list : {&pl.males, &pl.hens})
+    list->erase(std::remove(list->begin(), list->end(), key), list->end());
+}
+
+void Print(Program& p, const Planner& pl, const BirdNames& names) {
+  p.printer.Begin({"cruces",
+                   "ZORVEL: plan de cruces " + cp437::ToUtf8(pl.season) + " del criador " +
+                       cp437::ToUtf8(pl.breeder),
+                   {}});
+  std::string text = Tx("Plan de cruces del criador ") + pl.breeder + ", temporada " + pl.season +
+                     "\r\n\r\n";
+  for (const std::string& line : MatingPlanLines(pl.table, pl.plan, pl.perMale, pl.threshold, names))
+    text += line + "\r\n";
+  p.printer.Write(text + "\f\r\n");
+  FinishPrintJob(p);
+}
+
+// The breeder, the season, the hens a male may take and the threshold; false when left.
+bool AskSeason(Program& p, Planner& pl) {
+  DrawScreenHeader(p);
+  PrintAt(p, 3, 27, "Plan de cruces.");
+  PrintAt(p, 5, 3, " Los machos y las hembras de las fichas de una temporada:");
+  PrintAt(p, 7, 5, "Criador: ");
+  PrintAt(p, 7, 30, "Año: ");
+  PrintAt(p, 9, 5, "Hembras por macho: ");
+  PrintAt(p, 9, 30, "Umbral (%): ");
+  PrintAt(p, 24, 3, " Introduce los datos y pulsa [Intro] en cada uno, [Esc] para salir ");
+  std::vector<SequenceField> fields = {
+      {7, 14, 4, 4, Whole(p.CurrentBreeder.breederNumber)},
+      {7, 35, 4, 4, Whole(p.CurrentBreeder.workingYear)},
+      {9, 24, 1, 1, "2"},
+      {9, 42, 5, 5, "6,25"}};
+  for (SequenceField& f : fields)
+    for (char& c : f.text)
+      if (c == '\0') c = ' ';
+  if (!RunFieldSequence(p, fields, [](int16_t result, size_t field, size_t count) {
+        if (result == EditCancel) return FieldStep::Cancel;
+        return field + 1 == count ? FieldStep::End : FieldStep::Next;
+      }))
+    return false;
+  pl.breeder = ToUpper(TrimBoth(fields[0].text));
+  pl.season = TrimBoth(fields[1].text);
+  const double k = NumericValue(fields[2].text);
+  pl.perMale = k >= 1 && k <= 9 ? static_cast<int>(k) : 2;
+  std::string percent = TrimBoth(fields[3].text);
+  std::replace(percent.begin(), percent.end(), ',', '.');
+  const double t = NumericValue(percent);
+  pl.threshold = t > 0 && t <= 100 ? t / 100 : 0.0625;
+  return true;
+}
+
+}  // namespace
+
+void ShowMatingPlan(Program& p) {
+  Planner pl;
+  if (!AskSeason(p, pl)) return;
+  char number[4], year[4];
+  Store(number, pl.breeder);
+  Store(year, pl.season);
+  const auto path = DataFilePath(p.dir, PairFileName(number, year));
+  std::vector<PairRecord> cards;
+  std::string error;
+  std::error_code ec;
+  if (!path || !std::filesystem::exists(*path, ec)) {
+    ShowFailure(p, Tx("No hay parejas de ese criador en ese año."));
+    return;
+  }
+  if (!ReadSeasonPairs(*path, cards, error)) {
+    ShowFailure(p, Tx("No se puede leer el archivo de parejas. ") + error);
+    return;
+  }
+  SeasonCandidates(cards, pl.males, pl.hens);
+  PrintAt(p, 12, 21, "Calculando... Espera un momento, por favor.");
+  p.console.Present();
+  const BirdBaseReader base(p.dir, nullptr, false);
+  if (base.Failed()) {
+    ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
+    return;
+  }
+  const BirdNames names = BirdNames::OfDataDirectory(p.dir);
+  if (!Work(p, base, pl)) return;
+  bool plan = false;
+  size_t malePage = 0, henPage = 0, planPage = 0;
+  while (true) {
+    if (pl.males.empty() || pl.hens.empty()) {
+      DrawFrameOf(p, pl, "TABLA");
+      PrintAt(p, 6, 3, "Faltan machos o hembras: añádelos con [A].");
+    } else if (plan) {
+      DrawPlan(p, pl, names, planPage);
+    } else {
+      DrawTable(p, pl, names, malePage, henPage);
+    }
+    const std::string key = WaitKey(p);
+    const int code = ScanCode(key);
+    const size_t malePages = std::max<size_t>(1, (pl.males.size() + kMalesPerPage - 1) / kMalesPerPage);
+    const size_t henPages = std::max<size_t>(1, (pl.hens.size() + kHensPerPage - 1) / kHensPerPage);
+    const size_t planPages = std::max<size_t>(1, (pl.hens.size() + kPlanRows - 1) / kPlanRows);
+    if (key == keys::Esc) return;
+    if (keys::IsExtended(key)) {
+      size_t& page = plan ? planPage : malePage;
+      const size_t pages = plan ? planPages : malePages;
+      if (code == scan::PgDn && page + 1 < pages) ++page;
+      if (code == scan::PgUp && page > 0) --page;
+      if (!plan && code == scan::Right && henPage + 1 < henPages) ++henPage;
+      if (!plan && code == scan::Left && henPage > 0) --henPage;
+      continue;
+    }
+    if (code == 'P' || code == 'p') plan = true;
+    if (code == 'T' || code == 't') plan = false;
+    if (code == 'I' || code == 'i') {
+      if (!pl.males.empty() && !pl.hens.empty()) Print(p, pl, names);
+      continue;
+    }
+    if (code == 'A' || code == 'a' || code == 'Q' || code == 'q') {
+      if (code == 'A' || code == 'a')
+        AddBird(p, base, pl);
+      else
+        RemoveBird(pl, AskBird(p, "Pájaro que quitas (12AB-401 2026): "));
+      malePage = henPage = planPage = 0;
+      if (!Work(p, base, pl)) return;
+    }
+  }
+}
