@@ -1,15 +1,19 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
+#include "data/kinship.h"
 #include "data/text_field.h"
 #include "genealogy/ancestor_tree.h"
 #include "genealogy/bird_search_input.h"
 #include "genealogy/genera.h"
+#include "print/pedigree_certificate.h"
 #include "shell/field_editor.h"
 #include "shell/field_sequence.h"
+#include "shell/print_screen.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
 
@@ -119,7 +123,47 @@ int Move(int x, int scanCode) {
   }
 }
 
-void Navigate(Program& p, const AncestorTree& tree) {
+// The diagram with what we add to it: a loop in the pedigree marked, the certificate's key.
+void DrawTreeScreen(Program& p, const AncestorTree& tree) {
+  DrawDiagram(p);
+  if (!tree.CycleKey.empty()) {
+    // Drawn as recorded, but never as if it were a sound pedigree.
+    SetColourRole(p, RoleAttention);
+    PrintAt(p, 19, 3,
+            "Ciclo en el pedigrí: " +
+                cp437::ToUtf8(BirdNames::OfDataDirectory(p.dir).Name(tree.CycleKey)) +
+                " es antepasado de sí mismo");
+    SetColourRole(p, RoleNormal);
+  }
+  PrintAt(p, 20, 3, "[C] imprime el certificado de pedigrí de este pájaro");
+}
+
+// The certificate of the tree's bird, printed like the reports.
+void PrintCertificate(Program& p, const BirdBaseReader& base, const std::string& key) {
+  Pedigree pedigree;
+  std::string error;
+  if (!pedigree.Load(base, {key}, -1, error)) {
+    ShowFailure(p, error);
+    return;
+  }
+  const int bird = pedigree.NodeOf(key);
+  const BirdNames names = BirdNames::OfDataDirectory(p.dir);
+  const PedigreeHeading heading = CertificateHeading(p.dir, base, names, key);
+  std::string text;
+  for (const std::string& line : PedigreeCertificateLines(pedigree, bird, heading))
+    text += line + "\r\n";
+  // The job keeps what it draws from: a printer may draw it after this screen is gone.
+  const auto kept = std::make_shared<std::pair<Pedigree, PedigreeHeading>>(pedigree, heading);
+  p.printer.Begin({"pedigri", "ZORVEL: certificado de pedigrí de " + cp437::ToUtf8(names.Name(key)),
+                   [kept, bird](std::string& pdf, std::string& e) {
+                     return PedigreeCertificatePdf(kept->first, bird, kept->second, pdf, e);
+                   }});
+  p.printer.Write(text + "\f\r\n");
+  PrintAt(p, 13, 3, std::string(70, ' '));
+  FinishPrintJob(p);
+}
+
+void Navigate(Program& p, const BirdBaseReader& base, const AncestorTree& tree) {
   int x = 1;
   ShowCards(p, tree, x);
   DrawMarkers(p, x, false);
@@ -128,6 +172,15 @@ void Navigate(Program& p, const AncestorTree& tree) {
   PrintAt(p, 23, 3, "Pulsa la tecla [Fin] para terminar");
   while (true) {
     const std::string key = WaitKey(p);
+    if (key == "C" || key == "c") {
+      PrintCertificate(p, base, tree.AncestorKeys[1]);
+      DrawTreeScreen(p, tree);
+      ShowCards(p, tree, x);
+      DrawMarkers(p, x, true);
+      PrintAt(p, 22, 3, "Utiliza las teclas de cursor para moverte por el arbol");
+      PrintAt(p, 23, 3, "Pulsa la tecla [Fin] para terminar");
+      continue;
+    }
     if (!keys::IsExtended(key)) continue;  // only the extended keys act
     const int code = ScanCode(key);
     if (code == scan::End) return;
@@ -163,16 +216,7 @@ void ShowAncestorTree(Program& p) {
                       "datos introducidos son correctos."));
     return;
   }
-  DrawDiagram(p);
-  if (!tree.CycleKey.empty()) {
-    // Drawn as recorded, but never as if it were a sound pedigree.
-    SetColourRole(p, RoleAttention);
-    PrintAt(p, 19, 3,
-            "Ciclo en el pedigrí: " +
-                cp437::ToUtf8(BirdNames::OfDataDirectory(p.dir).Name(tree.CycleKey)) +
-                " es antepasado de sí mismo");
-    SetColourRole(p, RoleNormal);
-  }
-  Navigate(p, tree);
+  DrawTreeScreen(p, tree);
+  Navigate(p, base, tree);
   p.console.ClearScreen();
 }

@@ -19,18 +19,19 @@
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
 #include "data/inbreeding_summary.h"
-#include "data/mating_plan.h"
-#include "data/season_file.h"
 #include "data/kinship.h"
+#include "data/mating_plan.h"
 #include "data/record_file.h"
+#include "data/season_file.h"
 #include "data/text_field.h"
 #include "io/error_reason.h"
 #include "io/folder_lock.h"
+#include "io/output_file.h"
+#include "print/pedigree_certificate.h"
 #include "text/cp437.h"
 #include "text/spanish_numbers.h"
 #include "tools/csv_export.h"
 #include "tools/csv_import.h"
-#include "tools/pedigree_pdf.h"
 
 namespace fs = std::filesystem;
 
@@ -152,8 +153,9 @@ int Inbreeding(const Arguments& a) {
     std::cout << "Pájaro: " << name(0) << "\nCoeficiente de consanguinidad (F): ";
   std::cout << PercentText(s.f) << "\nGeneraciones de pedigrí usadas: " << s.generations << "\n";
   const std::string last =
-      s.commonGenerations ? " de las últimas " + std::to_string(s.commonGenerations) + " generaciones"
-                          : "";
+      s.commonGenerations
+          ? " de las últimas " + std::to_string(s.commonGenerations) + " generaciones"
+          : "";
   if (s.common.empty()) {
     std::cout << "No hay antepasados comunes" << last << ".\n";
   } else {
@@ -179,18 +181,15 @@ int PedigreeCertificate(const Arguments& a) {
   const int bird = pedigree.NodeOf(key);
   if (bird < 0)
     return Fail(c, "el pájaro " + Show(names.Name(key)) + " no está en la base general");
-  const std::string number = names.Split(key).breeder;
-  PedigreeHeading heading{Show(number), Today("%d/%m/%Y"), pedigree.Inbreeding(bird), names};
-  BreederRecord breeder{};
-  const auto breederFile = DataFilePath(a.dir, kBreederFile);
-  std::error_code ec;
-  if (breederFile && fs::exists(*breederFile, ec) &&
-      FindBreederIgnoringCase(a.dir, ToUpper(number), breeder, error) == BreederFound)
-    heading.breeder += " " + Show(Trimmed(breeder.name) + " " + Trimmed(breeder.surnames));
   const fs::path out =
       a.output.empty() ? fs::path("pedigri-" + Show(TrimRight(key)) + ".pdf") : fs::path(a.output);
-  if (!WritePedigreePdf(out, pedigree, bird, heading, error))
-    return Fail(c, "no se puede escribir " + out.string() + ": " + Show(error));
+  std::string pdf;
+  if (!PedigreeCertificatePdf(pedigree, bird, CertificateHeading(a.dir, base, names, key), pdf,
+                              error))
+    return Fail(c, "no se puede crear el certificado: " + Show(error));
+  OutputFile file(out);
+  if (!file.Write(pdf) || !file.Commit())
+    return Fail(c, "no se puede escribir " + out.string() + ": " + Show(file.Reason()));
   std::cout << "Certificado de pedigrí de " << Show(names.Name(key)) << " guardado en "
             << out.string() << "\n";
   return 0;

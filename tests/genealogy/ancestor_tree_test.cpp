@@ -177,3 +177,38 @@ TEST_F(AncestorTreeTest, ALoopInThePedigreeIsMarked) {
   ASSERT_TRUE(CollectAncestors(base, K("1", "2000"), t));
   EXPECT_EQ(t.CycleKey, "");
 }
+
+// [C] on the tree prints the root bird's certificate, like the reports.
+TEST_F(AncestorTreeTest, TheCertificateOfTheTreesBird) {
+  WriteFile(kBreederFile, Bytes(MakeBreeder("AB12", "2000", "Juan", Tx("Pérez"))));
+  // 1's parents are half siblings by 9: 9 stands twice among the grandparents.
+  Base({MakeBirdRecord(K("1", "2000"), "Verde", K("2", "1999"), K("3", "1999")),
+        MakeBirdRecord(K("2", "1999"), "Agata", K("9", "1998"), K("4", "1998")),
+        MakeBirdRecord(K("3", "1999"), "Isabela", K("9", "1998"), K("5", "1998")),
+        MakeBirdRecord(K("9", "1998"), "Mosaico", "", ""),
+        MakeBirdRecord(K("4", "1998"), "Blanco", "", ""),
+        MakeBirdRecord(K("5", "1998"), "Negro", "", "")});
+  Keys({"AB12", keys::Enter, "1", keys::Enter, "2000", keys::Enter});
+  bool hint = false;
+  device.onKey = [&](const Screen&) {
+    hint |= ScreenShows("[C] imprime el certificado de pedigrí de este pájaro");
+  };
+  Keys({"c", keys::End});
+  ASSERT_TRUE(Run(ShowAncestorTree));
+  EXPECT_TRUE(hint);
+  ASSERT_EQ(printer.begun.size(), 1u);
+  EXPECT_EQ(printer.begun[0].title, "ZORVEL: certificado de pedigrí de AB12-1 (2000)");
+  EXPECT_NE(printer.jobs[0].second.find(Tx("Padre       AB12-2 (1999) Agata")), std::string::npos)
+      << printer.jobs[0].second;
+  std::string pdf, error;
+  ASSERT_TRUE(printer.begun[0].drawPdf(pdf, error)) << error;
+  WriteFile("c.pdf", pdf);
+  const std::string info = CommandOutput("pdfinfo '" + (dir / "c.pdf").string() + "'");
+  EXPECT_NE(info.find("841.89 x 595.28 pts (A4)"), std::string::npos) << info;
+  const std::string text = CommandOutput("pdftotext -layout '" + (dir / "c.pdf").string() + "' -");
+  for (const char* expected :
+       {"Pájaro: AB12-1 (2000) Verde", "Criador: AB12 Juan Pérez", "Padre", "Madre",
+        "Coeficiente de consanguinidad (F): 12,50 %", "Antepasados comunes: AB12-9 (1998) 12,50 %",
+        "(A)", "Firma del criador:", "Club:"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}

@@ -10,7 +10,8 @@ import sys
 FLOORS = [
     ["text"],
     ["io"],
-    ["data", "print"],
+    ["data"],
+    ["print"],
     ["shell"],
     ["pairs", "breeders", "reports", "genealogy", "tools", "help"],
     ["menus"],
