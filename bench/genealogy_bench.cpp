@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bench/scratch_folder.h"
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "genealogy/ancestor_tree.h"
@@ -28,9 +29,7 @@ std::string Key(long i) {
 
 // Keys in ascending order; bird i's parents are birds 2i + 1 and 2i + 2, so every tree is full.
 const fs::path& Base() {
-  static const fs::path dir = [] {
-    char templ[] = "/tmp/zorvel-base-XXXXXX";
-    fs::path d = mkdtemp(templ);
+  static const ScratchFolder folder("base", [](const fs::path& d) {
     std::vector<BirdRecord> records;
     records.reserve(kBirds);
     for (long i = 0; i < kBirds; ++i)
@@ -39,9 +38,8 @@ const fs::path& Base() {
     std::ofstream(d / kBirdBaseFile, std::ios::binary)
         .write(reinterpret_cast<const char*>(records.data()),
                static_cast<std::streamsize>(records.size() * sizeof(BirdRecord)));
-    return d;
-  }();
-  return dir;
+  });
+  return folder.path();
 }
 
 void BM_AncestorTree(benchmark::State& state) {

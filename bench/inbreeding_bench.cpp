@@ -10,9 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/scratch_folder.h"
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/kinship.h"
@@ -31,9 +33,7 @@ std::string Key(int generation, int i) {
 }
 
 const fs::path& Base() {
-  static const fs::path dir = [] {
-    char templ[] = "/tmp/zorvel-pedigree-XXXXXX";
-    fs::path d = mkdtemp(templ);
+  static const ScratchFolder folder("pedigree", [](const fs::path& d) {
     std::mt19937 rng(2026);
     std::vector<BirdRecord> records;
     records.reserve(static_cast<size_t>(kGenerations) * kPerGeneration);
@@ -53,9 +53,8 @@ const fs::path& Base() {
     std::ofstream(d / kBirdBaseFile, std::ios::binary)
         .write(reinterpret_cast<const char*>(records.data()),
                static_cast<std::streamsize>(records.size() * sizeof(BirdRecord)));
-    return d;
-  }();
-  return dir;
+  });
+  return folder.path();
 }
 
 void BM_InbreedingOfABird(benchmark::State& state) {
@@ -125,16 +124,16 @@ BENCHMARK(BM_MatingPlan40x40)->Unit(benchmark::kMillisecond);
 // most of the population's breeders behind it: about 30 000 ancestors in 40 generations of
 // 3000 birds, 20 000 in 15 of 8000.
 struct Aviary {
-  fs::path dir;
+  std::shared_ptr<const ScratchFolder> folder;
   std::string bird;
+  const fs::path& dir() const { return folder->path(); }
 };
 
 const Aviary& DeepAviary(int generations, int perGeneration) {
   static std::vector<std::pair<std::pair<int, int>, Aviary>> made;
   for (const auto& [shape, aviary] : made)
     if (shape == std::make_pair(generations, perGeneration)) return aviary;
-  char templ[] = "/tmp/zorvel-aviary-XXXXXX";
-  Aviary a{mkdtemp(templ), {}};
+  Aviary a{std::make_shared<const ScratchFolder>("aviary", [](const fs::path&) {}), {}};
   std::mt19937 rng(40);
   const auto key = [](int g, int i) {
     char k[32];
@@ -153,7 +152,7 @@ const Aviary& DeepAviary(int generations, int perGeneration) {
   std::sort(records.begin(), records.end(), [](const BirdRecord& x, const BirdRecord& y) {
     return std::memcmp(x.birdKey, y.birdKey, 15) < 0;
   });
-  std::ofstream(a.dir / kBirdBaseFile, std::ios::binary)
+  std::ofstream(a.dir() / kBirdBaseFile, std::ios::binary)
       .write(reinterpret_cast<const char*>(records.data()),
              static_cast<std::streamsize>(records.size() * sizeof(BirdRecord)));
   a.bird = key(generations - 1, 7);
@@ -170,7 +169,7 @@ long PeakKilobytes() {
 void BM_InbreedingOfADeepPedigree(benchmark::State& state) {
   const Aviary& a = DeepAviary(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    BirdBaseReader base(a.dir);
+    BirdBaseReader base(a.dir());
     Pedigree pedigree;
     std::string error;
     if (!pedigree.Load(base, {a.bird}, -1, error)) state.SkipWithError("pedigree not loaded");

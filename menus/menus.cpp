@@ -16,6 +16,7 @@
 #include "reports/pair_cards.h"
 #include "reports/pair_inbreeding.h"
 #include "reports/statistics.h"
+#include "reports/statistics_chart.h"
 #include "shell/companion_programs.h"
 #include "shell/configuration.h"
 #include "shell/menu_widget.h"
@@ -123,7 +124,7 @@ void ReportsMenu(Program& p) {
   RunMenu(p, {" Gestión de Informes ",
               "Seleccione la opción y pulsa [enter] ",
               '1',
-              '5',
+              '6',
               {{{1, 8, "[1] Listado parejas/año "}, PrintPairCards},
                {{2, 9, "[2] Estadisticas"}, ShowYearStatistics},
                {{3, 10, "[3] Borrador fichas"},
@@ -132,7 +133,8 @@ void ReportsMenu(Program& p) {
                   PrintBlankCardSheets(q);
                 }},
                {{4, 13, "[4] Vuelta al menu ppal."}, {}},
-               {{5, 11, "[5] Consanguinidad parejas/año"}, ShowPairInbreeding}},
+               {{5, 11, "[5] Consanguinidad parejas/año"}, ShowPairInbreeding},
+               {{6, 12, "[6] Gráficos de cría"}, ShowStatisticsChart}},
               4});
 }
 

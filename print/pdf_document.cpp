@@ -75,6 +75,28 @@ void PdfDocument::SetGrey(double level) {
   cairo_set_source_rgb(drawing_->cr, level, level, level);
 }
 
+void PdfDocument::SetColour(double red, double green, double blue) {
+  cairo_set_source_rgb(drawing_->cr, red, green, blue);
+}
+
+void PdfDocument::SetDashed(bool dashed) {
+  const double pattern[] = {4, 3};
+  cairo_set_dash(drawing_->cr, pattern, dashed ? 2 : 0, 0);
+}
+
+void PdfDocument::FillRectangle(double x, double y, double width, double height) {
+  cairo_rectangle(drawing_->cr, x, y, width, height);
+  cairo_fill(drawing_->cr);
+}
+
+void PdfDocument::Polyline(const std::vector<double>& points) {
+  if (points.size() < 4) return;
+  cairo_move_to(drawing_->cr, points[0], points[1]);
+  for (size_t i = 2; i + 1 < points.size(); i += 2)
+    cairo_line_to(drawing_->cr, points[i], points[i + 1]);
+  cairo_stroke(drawing_->cr);
+}
+
 void PdfDocument::Line(double x1, double y1, double x2, double y2) {
   cairo_move_to(drawing_->cr, x1, y1);
   cairo_line_to(drawing_->cr, x2, y2);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Page sizes in points.
 constexpr double kA4Short = 595.28, kA4Long = 841.89;
@@ -26,8 +27,14 @@ class PdfDocument {
   void Text(double x, double y, std::string_view utf8);
   void SetLineWidth(double width);
   void SetGrey(double level);  // 0 black to 1 white, for lines and text alike
+  void SetColour(double red, double green, double blue);  // each 0 to 1
+  // Lines drawn from now on dashed, or whole again.
+  void SetDashed(bool dashed);
   void Line(double x1, double y1, double x2, double y2);
   void Rectangle(double x, double y, double width, double height);
+  void FillRectangle(double x, double y, double width, double height);
+  // A line through the points in turn: x0, y0, x1, y1, ...
+  void Polyline(const std::vector<double>& points);
   // Ends the page and begins the next; an empty page left at the end is not part of the document.
   void NextPage();
 

@@ -2,10 +2,10 @@
 
 #include "data/season_file.h"
 #include "data/text_field.h"
-#include "reports/report_format.h"
 #include "reports/report_input.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "data/season_file.h"
 #include "data/text_field.h"
-#include "reports/report_format.h"
 #include "shell/field_editor.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
+#include "text/number_format.h"
 
 std::string EditableText(std::string_view field) {
   std::string text(field);
@@ -67,4 +67,3 @@ void ShowSheetPrinted(Program& p, long sheet) {
   PrintAt(p, 11, 3, "Procesando página nº:" + AsNumber(sheet));
   PrintAt(p, 11, 3, std::string(70, ' '));
 }
-

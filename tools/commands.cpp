@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -27,6 +28,7 @@
 #include "io/error_reason.h"
 #include "io/folder_lock.h"
 #include "io/output_file.h"
+#include "print/breeding_chart.h"
 #include "print/pedigree_certificate.h"
 #include "text/cp437.h"
 #include "text/spanish_numbers.h"
@@ -292,6 +294,51 @@ int MatingPlanCommand(const Arguments& a) {
   return 0;
 }
 
+int StatisticsCommand(const Arguments& a) {
+  const Command& c = CommandNamed("estadisticas");
+  if (a.words.size() != 3)
+    return UsageError(c, a.words.size() < 3
+                             ? "pide el criador (o todos), el año de inicio y el final"
+                             : "sobran datos: " + a.words[3]);
+  long first = 0, last = 0;
+  if (!WholeNumber(a.words[1], 1900, 2100, first) || !WholeNumber(a.words[2], first, 9999, last))
+    return UsageError(c, "el año de inicio va de 1900 a 2100 y el final no es anterior");
+  std::string number = ToUpper(Tx(a.words[0]));
+  const bool club = number == "TODOS" || number == "TODO";
+  ChartData chart;
+  std::string error;
+  if (!club) {
+    BreederRecord enrolled{};
+    const FindResult found = FindBreederIgnoringCase(a.dir, TrimBoth(number), enrolled, error);
+    if (found == BreederFileFailed) return Fail(c, Show(error));
+    if (found == BreederNotFound)
+      return Fail(c, "el criador " + Show(TrimBoth(number)) + " no está inscrito");
+  }
+  if (!ChartOf(a.dir, club ? "" : number, first, last, chart, error)) return Fail(c, Show(error));
+  // The default file name keeps only the number's letters and digits: it is typed text.
+  std::string who = club ? "club" : "";
+  for (char ch : TrimBoth(number))
+    if (std::isalnum(static_cast<unsigned char>(ch))) who += ch;
+  const fs::path out =
+      a.output.empty()
+          ? fs::path("estadisticas-" + who + "-" + a.words[1] + "-" + a.words[2] + ".pdf")
+          : fs::path(a.output);
+  std::string pdf;
+  if (!StatisticsChartPdf(chart, pdf, error)) return Fail(c, Show(error));
+  OutputFile file(out);
+  if (!file.Write(pdf) || !file.Commit())
+    return Fail(c, "no se puede escribir " + out.string() + ": " + Show(file.Reason()));
+  std::cout << chart.title << ": " << chart.statistics.seasons.size()
+            << " temporadas con fichas; gráfico guardado en " << out.string() << "\n";
+  if (!a.csv.empty()) {
+    OutputFile csv(a.csv);
+    if (!csv.Write(StatisticsCsv(chart)) || !csv.Commit())
+      return Fail(c, "no se puede escribir " + a.csv + ": " + Show(csv.Reason()));
+    std::cout << "Cifras por temporada guardadas en " << a.csv << "\n";
+  }
+  return 0;
+}
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"consanguinidad",
@@ -348,6 +395,15 @@ const std::vector<Command>& Commands() {
         {"umbral", nullptr, kThreshold, true},
         {"csv", nullptr, kCsv, true}},
        MatingPlanCommand},
+      {"estadisticas",
+       nullptr,
+       "Uso: zorvel estadisticas CRIADOR|todos INICIO FINAL [-o FICHERO.pdf] [--csv FICHERO.csv]\n",
+       "Las estadísticas de cría de un criador, o de todo el club con todos, como gráfico en\n"
+       "un PDF A4 apaisado: por temporada, barras de huevos, fértiles, nacidos y criados, y\n"
+       "los cuatro índices de la pantalla de estadísticas como líneas, con sus objetivos, y\n"
+       "las cifras debajo. --csv guarda las cifras por temporada para una hoja de cálculo.\n",
+       {kHelpOption, kDirOption, {"salida", "output", kOutput, true}, {"csv", nullptr, kCsv, true}},
+       StatisticsCommand},
       {"importar",
        nullptr,
        "Uso: zorvel importar ORIGEN [--prueba] [--reemplazar] [--dir DIR]\n"
@@ -503,6 +559,7 @@ const char* ToolsHelp() {
          "  zorvel exportar [DESTINO]                  los datos en CSV para hojas de cálculo\n"
          "  zorvel importar ORIGEN                     los CSV de vuelta a los archivos\n"
          "  zorvel cruces CRIADOR AÑO                  el plan de cruces de una temporada\n"
+         "  zorvel estadisticas CRIADOR INICIO FINAL   el gráfico de las temporadas\n"
          "Un pájaro se escribe también con la anilla de la ficha y el año: 12AB-401 2026.\n"
          "Los nombres en inglés (inbreeding, pedigree, export; --pair, --generations,\n"
          "--delimiter, --output) siguen valiendo.\n";

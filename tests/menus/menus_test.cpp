@@ -59,6 +59,9 @@ TEST_F(Menus, CursorMovesAndWraps) {
       {GeneralQueriesMenu, {"4", keys::Up}, 10},
       {ReportsMenu, {"2"}, 9},
       {ReportsMenu, {"4", "P"}, 8},
+      {ReportsMenu, {"6"}, 12},
+      {ReportsMenu, {"6", keys::Up}, 11},
+      {ReportsMenu, {"6", keys::Down}, 13},
   };
   for (const Case& c : cases) {
     for (const auto& k : c.keys) device.Push(k);
@@ -74,9 +77,10 @@ TEST_F(Menus, SubMenusShowTheirTitlesAndLeaveRowsEmpty) {
   EXPECT_EQ(TextAt(16, 7, 37), "Seleccione la opción y pulsa [enter] ");
   EXPECT_FALSE(Run(ReportsMenu));
   EXPECT_EQ(TextAt(8, 7, 24), "[1] Listado parejas/año ");
-  // Row 11 holds an added item now; row 12 is still free.
+  // Rows 11 and 12 hold added items; row 14 is still free.
   EXPECT_EQ(TextAt(11, 7, 30), "[5] Consanguinidad parejas/año");
-  EXPECT_EQ(TextAt(12, 7, 10), std::string(10, ' '));
+  EXPECT_EQ(TextAt(12, 7, 20), "[6] Gráficos de cría");
+  EXPECT_EQ(TextAt(14, 7, 10), std::string(10, ' '));
   EXPECT_FALSE(Run(GeneralQueriesMenu));
   EXPECT_EQ(TextAt(10, 7, 18), "[3] Regenerar base");
   EXPECT_EQ(TextAt(11, 7, 18), "[5] Consanguinidad");

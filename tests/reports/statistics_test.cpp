@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "reports/report_format.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
+#include "text/number_format.h"
 
 TEST(ReportFormat, MasksRoundAlignAndMarkWhatDoesNotFit) {
   struct Case {

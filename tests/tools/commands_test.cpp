@@ -166,8 +166,7 @@ TEST_F(ToolCommands, TheMatingPlanOfASeasonAsTextAndForASpreadsheet) {
   WriteSeason("AB12000.DAT", {MakePair("AB12-1", "1999", "AB12-2", "1999"),
                               MakePair("AB12-4", "1999", "AB12-3", "2000")});
   std::string out, err;
-  ASSERT_EQ(Tool({"cruces", "ab12", "2000", "--por-macho", "1", "--csv",
-                  (dir / "plan").string()},
+  ASSERT_EQ(Tool({"cruces", "ab12", "2000", "--por-macho", "1", "--csv", (dir / "plan").string()},
                  out, &err),
             0)
       << err;
@@ -184,4 +183,30 @@ TEST_F(ToolCommands, TheMatingPlanOfASeasonAsTextAndForASpreadsheet) {
   const std::string plan = ReadFile("plan/plan.csv");
   EXPECT_NE(plan.find("AB12-2 (1999),AB12-1 (1999),25.00\r\n"), std::string::npos) << plan;
   EXPECT_EQ(Tool({"cruces", "AB12", "2000", "--umbral", "abc"}, out, &err), 2);
+}
+
+// zorvel estadisticas: the chart of a breeder or of the club, the numbers for a spreadsheet.
+TEST_F(ToolCommands, TheStatisticsChartOfABreederAndOfTheClub) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("AB12")) + Bytes(MakeBreeder("CD34")));
+  PairRecord r = MakePair("AB12-1", "1999", "AB12-2", "1999");
+  SetClutch(r, 1, "01/04/00", 5, 1, 4, 1, "");
+  WriteSeason("AB12000.DAT", {r});
+  WriteSeason("CD34001.DAT", {r, r});
+  const std::string pdf = (dir / "g.pdf").string(), csv = (dir / "g.csv").string();
+  std::string out, err;
+  ASSERT_EQ(Tool({"estadisticas", "ab12", "2000", "2001", "-o", pdf, "--csv", csv}, out, &err), 0)
+      << err;
+  EXPECT_NE(out.find("1 temporadas con fichas; gráfico guardado en " + pdf), std::string::npos)
+      << out;
+  EXPECT_NE(CommandOutput("pdftotext '" + pdf + "' -").find("criador AB12, 2000-2001"),
+            std::string::npos);
+  EXPECT_NE(ReadFile("g.csv").find("\r\n2000,5,1,4,1,3,20.0,25.0,80.0,75.0\r\n"), std::string::npos)
+      << ReadFile("g.csv");
+  ASSERT_EQ(Tool({"estadisticas", "todos", "2000", "2001", "-o", pdf, "--csv", csv}, out, &err), 0)
+      << err;
+  EXPECT_NE(ReadFile("g.csv").find("\r\n2001,10,2,8,2,6,"), std::string::npos);
+  // A number that is not enrolled is told, and writes nothing.
+  EXPECT_EQ(Tool({"estadisticas", "../x", "2000", "2001"}, out, &err), 1);
+  EXPECT_NE(err.find("el criador ../X no está inscrito"), std::string::npos) << err;
+  EXPECT_EQ(Tool({"estadisticas", "ab12", "2001"}, out, &err), 2);
 }

@@ -1,4 +1,4 @@
-#include "reports/report_format.h"
+#include "text/number_format.h"
 
 #include <cmath>
 #include <cstdio>
