@@ -10,15 +10,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench/generated_club.h"
 #include "bench/scratch_folder.h"
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/kinship.h"
 #include "data/mating_plan.h"
+#include "genealogy/regeneration.h"
 
 namespace fs = std::filesystem;
 
@@ -159,6 +163,45 @@ const Aviary& DeepAviary(int generations, int perGeneration) {
   made.push_back({{generations, perGeneration}, a});
   return made.back().second;
 }
+
+// F of every bird of a generated club's regenerated base (10^5 and 10^6 birds), the base opened
+// first: what "zorvel consanguinidad --todos" works out.
+const BirdBaseReader& ClubBase(long birds) {
+  static std::map<long, std::pair<std::unique_ptr<ScratchFolder>, std::unique_ptr<BirdBaseReader>>>
+      bases;
+  auto& [folder, reader] = bases[birds];
+  if (!reader) {
+    folder = std::make_unique<ScratchFolder>("club", [&](const fs::path& d) {
+      MakeClub(d, birds);
+      class Quiet : public RegenerationProgress {
+      } q;
+      std::string error;
+      if (!RebuildBirdBase(d, kFirstSeason, kLastSeason, q, error)) std::abort();
+    });
+    reader = std::make_unique<BirdBaseReader>(folder->path());
+  }
+  return *reader;
+}
+
+void BM_InbreedingOfEveryBird(benchmark::State& state) {
+  const BirdBaseReader& base = ClubBase(state.range(0));
+  double sum = 0;
+  size_t loops = 0, birds = 0;
+  for (auto _ : state) {
+    const std::vector<BirdInbreeding> all = InbreedingOfEveryBird(base);
+    sum = 0;
+    loops = 0;
+    for (const BirdInbreeding& b : all) {
+      sum += b.f;
+      loops += b.loop;
+    }
+    birds = all.size();
+  }
+  if (loops) state.SkipWithError("a loop in the generated pedigree");
+  state.counters["birds"] = static_cast<double>(birds);
+  state.counters["mean_F_pct"] = birds ? 100 * sum / static_cast<double>(birds) : 0;
+}
+BENCHMARK(BM_InbreedingOfEveryBird)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 long PeakKilobytes() {
   rusage usage{};

@@ -1,7 +1,10 @@
 #include "data/bird_base.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
+#include <thread>
 
 #include "data/bird_base_reader.h"
 #include "data/record_file.h"
@@ -9,20 +12,67 @@
 
 namespace fs = std::filesystem;
 
-std::string AdultBirdKey(const char (&ring)[10], const char (&year)[4]) {
-  std::string r = Trimmed(ring);
-  if (r.size() != 10) {
-    // The first "-" that is not the last character goes; without one there is no key.
-    size_t dash = r.empty() ? std::string::npos : r.find('-');
-    if (dash == std::string::npos || dash == r.size() - 1) return {};
-    r.erase(dash, 1);
+namespace {
+
+// The adult rule into out; its length, 0 when the ring gives no key. The ring without trailing
+// blanks loses its first "-" unless it fills the field or the "-" ends it (then there is no
+// key); the year follows without its blanks.
+size_t AdultKeyChars(const char (&ring)[10], const char (&year)[4], char (&out)[14]) {
+  size_t n = sizeof ring;
+  while (n > 0 && (ring[n - 1] == ' ' || ring[n - 1] == '\0')) --n;
+  size_t length = 0;
+  if (n == sizeof ring) {
+    std::memcpy(out, ring, n);
+    length = n;
+  } else {
+    const void* found = n ? std::memchr(ring, '-', n) : nullptr;
+    if (!found) return 0;
+    const size_t dash = static_cast<size_t>(static_cast<const char*>(found) - ring);
+    if (dash == n - 1) return 0;
+    std::memcpy(out, ring, dash);
+    std::memcpy(out + dash, ring + dash + 1, n - dash - 1);
+    length = n - 1;
   }
-  return r + TrimBoth(std::string_view(year, 4));
+  size_t b = 0, e = sizeof year;
+  while (b < e && year[b] == ' ') ++b;
+  while (e > b && (year[e - 1] == ' ' || year[e - 1] == '\0')) --e;
+  std::memcpy(out + length, year + b, e - b);
+  return length + (e - b);
+}
+
+}  // namespace
+
+std::string AdultBirdKey(const char (&ring)[10], const char (&year)[4]) {
+  char key[14];
+  return std::string(key, AdultKeyChars(ring, year, key));
+}
+
+bool AdultKeyField(const char (&ring)[10], const char (&year)[4], char (&key)[15]) {
+  char chars[14];
+  const size_t n = AdultKeyChars(ring, year, chars);
+  if (n == 0) return false;
+  std::memcpy(key, chars, n);
+  std::memset(key + n, ' ', sizeof key - n);
+  return true;
 }
 
 std::string YoungBirdKey(std::string_view breederNumber, std::string_view token, long season) {
   if (!token.empty() && token[0] == '*') token.remove_prefix(1);
   return TrimRight(breederNumber) + std::string(token) + std::to_string(season);
+}
+
+void YoungKeyField(std::string_view breederNumber, std::string_view token,
+                   std::string_view seasonDigits, char (&key)[15]) {
+  if (!token.empty() && token[0] == '*') token.remove_prefix(1);
+  size_t b = breederNumber.size();
+  while (b > 0 && (breederNumber[b - 1] == ' ' || breederNumber[b - 1] == '\0')) --b;
+  size_t n = 0;
+  for (std::string_view part : {breederNumber.substr(0, b), token, seasonDigits}) {
+    const size_t take = std::min(part.size(), sizeof key - n);
+    std::memcpy(key + n, part.data(), take);
+    n += take;
+  }
+  std::memset(key + n, ' ', sizeof key - n);
 }
 
 std::string SearchBirdKey(std::string_view number, std::string_view ring, std::string_view year) {
@@ -110,91 +160,295 @@ bool StoreYoungBird(const fs::path& dir, BirdRecord& record, Progress& progress)
   return StoreOnDisk(dir, record, Kind::Young, progress);
 }
 
-BirdBaseInMemory::Key BirdBaseInMemory::KeyOf(const BirdRecord& record) {
-  unsigned char b[16] = {};
-  std::memcpy(b, record.birdKey, 15);
-  Key k;
-  for (int i = 0; i < 8; ++i) k.high = k.high << 8 | b[i];
-  for (int i = 8; i < 16; ++i) k.low = k.low << 8 | b[i];
-  return k;
+namespace {
+
+// One bird as it came: its key as two big-endian numbers (comparing them compares the 15
+// bytes), its place in the order of arrival, and what it brings.
+struct Arrival {
+  uint64_t high, low;
+  uint32_t order;
+  uint32_t payload;  // kYoung and the index of its parents, or the index of its variety
+};
+constexpr uint32_t kYoung = 1u << 31;
+constexpr size_t kBlock = size_t{1} << 16;  // arrivals stored straight in, added at a time
+
+bool SameKey(const Arrival& a, const Arrival& b) {
+  return a.high == b.high && a.low == b.low;
+}
+bool KeyBefore(const Arrival& a, const Arrival& b) {
+  return a.high != b.high ? a.high < b.high : a.low < b.low;
+}
+bool Before(const Arrival& a, const Arrival& b) {
+  return !SameKey(a, b) ? KeyBefore(a, b) : a.order < b.order;
 }
 
-namespace {
-uint64_t HashOf(uint64_t high, uint64_t low) {
-  uint64_t h = (high ^ (low * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
-  return h ^ (h >> 29);
+uint64_t BigEndian(const char* bytes) {
+  uint64_t v;
+  std::memcpy(&v, bytes, 8);
+  return __builtin_bswap64(v);
 }
+
+void PutBigEndian(uint64_t v, char* bytes, size_t n) {
+  v = __builtin_bswap64(v);
+  std::memcpy(bytes, &v, n);
+}
+
+unsigned Cores() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+// Each distinct variety once: the adults of a club share a few dozen.
+class VarietyTable {
+ public:
+  using Text = std::array<char, 40>;
+  uint32_t Intern(const char (&variety)[40]) {
+    if ((texts_.size() + 1) * 2 > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = HashOf(variety) & mask;; s = (s + 1) & mask) {
+      if (slots_[s] == 0) {
+        texts_.emplace_back();
+        std::memcpy(texts_.back().data(), variety, sizeof variety);
+        slots_[s] = static_cast<uint32_t>(texts_.size());
+        return slots_[s] - 1;
+      }
+      if (std::memcmp(texts_[slots_[s] - 1].data(), variety, sizeof variety) == 0)
+        return slots_[s] - 1;
+    }
+  }
+  const Text& operator[](uint32_t i) const { return texts_[i]; }
+  uint32_t Size() const { return static_cast<uint32_t>(texts_.size()); }
+
+ private:
+  static uint64_t HashOf(const char* text) {
+    uint64_t h = 0;
+    for (int i = 0; i < 5; ++i) {
+      uint64_t w;
+      std::memcpy(&w, text + 8 * i, 8);
+      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 31;
+    }
+    return h;
+  }
+  void Grow() {
+    std::vector<uint32_t> slots(slots_.empty() ? 64 : slots_.size() * 2, 0);
+    const size_t mask = slots.size() - 1;
+    for (uint32_t i = 0; i < texts_.size(); ++i) {
+      size_t s = HashOf(texts_[i].data()) & mask;
+      while (slots[s] != 0) s = (s + 1) & mask;
+      slots[s] = i + 1;
+    }
+    slots_.swap(slots);
+  }
+  std::vector<Text> texts_;
+  std::vector<uint32_t> slots_;  // index + 1; 0 is free
+};
+
 }  // namespace
 
-void BirdBaseInMemory::Reserve(size_t birds) {
-  records_.reserve(birds);
-  keys_.reserve(birds);
-  size_t size = 4096;
-  while (size < birds * 2) size *= 2;
-  if (size > slots_.size()) Grow(size);
+// What a batch holds: its arrivals numbered from 0, with its own varieties and parents.
+struct BirdBaseInMemory::Batch::Stores {
+  std::vector<Arrival> arrivals;
+  VarietyTable varieties;
+  std::vector<std::array<char, 30>> parents;  // father's and mother's keys
+
+  void Append(const BirdRecord& r, uint32_t payload) {
+    char low[8] = {};
+    std::memcpy(low, r.birdKey + 8, 7);
+    arrivals.push_back(
+        {BigEndian(r.birdKey), BigEndian(low), static_cast<uint32_t>(arrivals.size()), payload});
+  }
+  void Adult(const BirdRecord& r) { Append(r, varieties.Intern(r.variety)); }
+  void Young(const BirdRecord& r) {
+    // The young of a clutch come one after another with the same parents.
+    const char* keys = reinterpret_cast<const char*>(&r) + offsetof(BirdRecord, fatherKey);
+    if (parents.empty() || std::memcmp(parents.back().data(), keys, 30) != 0) {
+      parents.emplace_back();
+      std::memcpy(parents.back().data(), keys, 30);
+    }
+    Append(r, kYoung | static_cast<uint32_t>(parents.size() - 1));
+  }
+};
+
+BirdBaseInMemory::Batch::Batch() : stores_(std::make_unique<Stores>()) {}
+BirdBaseInMemory::Batch::~Batch() = default;
+BirdBaseInMemory::Batch::Batch(Batch&&) noexcept = default;
+BirdBaseInMemory::Batch& BirdBaseInMemory::Batch::operator=(Batch&&) noexcept = default;
+void BirdBaseInMemory::Batch::StoreAdult(const BirdRecord& record) {
+  stores_->Adult(record);
+}
+void BirdBaseInMemory::Batch::StoreYoung(const BirdRecord& record) {
+  stores_->Young(record);
 }
 
-void BirdBaseInMemory::Grow(size_t size) {
-  std::vector<Slot> slots(size);
-  const size_t mask = size - 1;
-  for (uint32_t i = 0; i < keys_.size(); ++i) {
-    const uint64_t h = HashOf(keys_[i].high, keys_[i].low);
-    size_t s = h & mask;
-    while (slots[s].place != 0) s = (s + 1) & mask;
-    slots[s] = {static_cast<uint32_t>(h >> 32), i + 1};
-  }
-  slots_.swap(slots);
-}
+struct BirdBaseInMemory::State {
+  std::vector<std::vector<Arrival>> chunks;  // as added, numbered in the order of arrival
+  size_t count = 0;
+  VarietyTable varieties;
+  std::vector<std::array<char, 30>> parents;
+  Batch open;  // what is stored straight into the base, added a block at a time
+  std::unique_ptr<Arrival[]> sorted;  // after Finish: every arrival in key order
+  size_t birds = 0;                   // the distinct keys among them
 
-void BirdBaseInMemory::Store(const BirdRecord& record, bool adult) {
-  if ((records_.size() + 1) * 2 > slots_.size()) Grow(slots_.empty() ? 4096 : slots_.size() * 2);
-  const Key key = KeyOf(record);
-  const uint64_t h = HashOf(key.high, key.low);
-  const uint32_t tag = static_cast<uint32_t>(h >> 32);
-  const size_t mask = slots_.size() - 1;
-  for (size_t s = h & mask;; s = (s + 1) & mask) {
-    Slot& slot = slots_[s];
-    if (slot.place == 0) {
-      slot = {tag, static_cast<uint32_t>(records_.size()) + 1};
-      records_.push_back(record);
-      keys_.push_back(key);
-      return;
-    }
-    if (slot.tag == tag && keys_[slot.place - 1] == key) {
-      BirdRecord& stored = records_[slot.place - 1];
-      BirdRecord merged = record;
-      KeepStored(adult ? Kind::Adult : Kind::Young, stored, merged);
-      stored = merged;
-      return;
-    }
-  }
-}
+  void Add(Batch::Stores& b);
+  void Sort();
+};
+
+BirdBaseInMemory::BirdBaseInMemory() : state_(std::make_unique<State>()) {}
+BirdBaseInMemory::~BirdBaseInMemory() = default;
 
 void BirdBaseInMemory::StoreAdult(const BirdRecord& record) {
-  Store(record, true);
+  Batch::Stores& open = *state_->open.stores_;
+  if (open.arrivals.capacity() == 0) open.arrivals.reserve(kBlock);
+  open.Adult(record);
+  if (open.arrivals.size() == kBlock) Add(std::move(state_->open));
 }
+
 void BirdBaseInMemory::StoreYoung(const BirdRecord& record) {
-  Store(record, false);
+  Batch::Stores& open = *state_->open.stores_;
+  if (open.arrivals.capacity() == 0) open.arrivals.reserve(kBlock);
+  open.Young(record);
+  if (open.arrivals.size() == kBlock) Add(std::move(state_->open));
 }
 
-std::vector<uint32_t> BirdBaseInMemory::SortedOrder() const {
-  // Sorting the keys with their places keeps every comparison in the array being sorted.
-  struct Entry {
-    Key key;
-    uint32_t place;
+void BirdBaseInMemory::Add(Batch&& batch) {
+  State& s = *state_;
+  // What was stored straight in came first.
+  if (&batch != &s.open && s.open.stores_ && !s.open.stores_->arrivals.empty())
+    s.Add(*s.open.stores_);
+  if (batch.stores_) s.Add(*batch.stores_);
+  batch.stores_ = std::make_unique<Batch::Stores>();
+}
+
+void BirdBaseInMemory::State::Add(Batch::Stores& b) {
+  std::vector<uint32_t> variety(b.varieties.Size());
+  for (uint32_t i = 0; i < variety.size(); ++i) {
+    char text[40];
+    std::memcpy(text, b.varieties[i].data(), sizeof text);
+    variety[i] = varieties.Intern(text);
+  }
+  const uint32_t offset = static_cast<uint32_t>(parents.size());
+  parents.insert(parents.end(), b.parents.begin(), b.parents.end());
+  for (Arrival& a : b.arrivals) {
+    a.order += static_cast<uint32_t>(count);
+    a.payload = a.payload & kYoung ? kYoung | (offset + (a.payload & ~kYoung)) : variety[a.payload];
+  }
+  count += b.arrivals.size();
+  if (b.arrivals.capacity() > b.arrivals.size() + b.arrivals.size() / 4) b.arrivals.shrink_to_fit();
+  chunks.push_back(std::move(b.arrivals));
+}
+
+// Splits the arrivals by key into one range a core, moving them out of the chunks into one
+// array on the way, and sorts the ranges side by side. Equal keys fall in the same range.
+void BirdBaseInMemory::State::Sort() {
+  const size_t n = count;
+  sorted = std::make_unique_for_overwrite<Arrival[]>(n);
+  const unsigned cores = n < (size_t{1} << 15) ? 1 : Cores();
+  std::vector<Arrival> splitters;
+  if (cores > 1) {
+    const size_t samples = cores * 64;
+    size_t chunk = 0, before = 0;  // arrivals in the chunks before this one
+    for (size_t k = 0; k < samples; ++k) {
+      const size_t i = k * (n / samples);
+      while (i >= before + chunks[chunk].size()) before += chunks[chunk++].size();
+      splitters.push_back(chunks[chunk][i - before]);
+    }
+    std::sort(splitters.begin(), splitters.end(), KeyBefore);
+    std::vector<Arrival> chosen;
+    for (unsigned r = 1; r < cores; ++r) chosen.push_back(splitters[r * samples / cores]);
+    splitters.swap(chosen);
+  }
+  const auto rangeOf = [&](const Arrival& a) {
+    return static_cast<size_t>(std::upper_bound(splitters.begin(), splitters.end(), a, KeyBefore) -
+                               splitters.begin());
   };
-  std::vector<Entry> entries(keys_.size());
-  for (uint32_t i = 0; i < entries.size(); ++i) entries[i] = {keys_[i], i};
-  std::sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  std::vector<uint32_t> order(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].place;
-  return order;
+  const auto onCores = [&](const auto& work) {
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < cores; ++t) helpers.emplace_back(work, t);
+    work(0u);
+    for (std::thread& h : helpers) h.join();
+  };
+  // Each core counts, then moves, the arrivals of a share of the chunks.
+  std::vector<size_t> firstChunk(cores + 1, chunks.size());
+  for (size_t c = 0, done = 0, core = 0; c < chunks.size(); done += chunks[c++].size())
+    while (core < cores && done >= core * n / cores) firstChunk[core++] = c;
+  std::vector<std::vector<size_t>> place(cores, std::vector<size_t>(cores, 0));
+  onCores([&](unsigned t) {
+    for (size_t c = firstChunk[t]; c < firstChunk[t + 1]; ++c)
+      for (const Arrival& a : chunks[c]) ++place[t][rangeOf(a)];
+  });
+  std::vector<size_t> start(cores + 1, 0);
+  for (unsigned r = 0; r < cores; ++r) {
+    start[r + 1] = start[r];
+    for (unsigned t = 0; t < cores; ++t) {
+      const size_t counted = place[t][r];
+      place[t][r] = start[r + 1];
+      start[r + 1] += counted;
+    }
+  }
+  onCores([&](unsigned t) {
+    for (size_t c = firstChunk[t]; c < firstChunk[t + 1]; ++c) {
+      for (const Arrival& a : chunks[c]) sorted[place[t][rangeOf(a)]++] = a;
+      std::vector<Arrival>().swap(chunks[c]);  // each chunk goes as soon as it is moved
+    }
+  });
+  chunks.clear();
+  std::vector<size_t> distinct(cores, 0);
+  onCores([&](unsigned r) {
+    Arrival* first = sorted.get() + start[r];
+    Arrival* last = sorted.get() + start[r + 1];
+    std::sort(first, last, Before);
+    for (Arrival* a = first; a != last; ++a) distinct[r] += a == first || !SameKey(a[-1], *a);
+  });
+  birds = 0;
+  for (size_t d : distinct) birds += d;
 }
 
-std::vector<BirdRecord> BirdBaseInMemory::SortedRecords() const {
+void BirdBaseInMemory::Finish() {
+  if (state_->sorted) return;
+  Add(std::move(state_->open));
+  state_->Sort();
+}
+
+size_t BirdBaseInMemory::Count() const {
+  return state_->birds;
+}
+
+bool BirdBaseInMemory::WriteSorted(
+    const std::function<bool(const BirdRecord*, size_t)>& write) const {
+  const State& s = *state_;
+  std::vector<BirdRecord> block;
+  block.reserve(4096);
+  BirdRecord blank;
+  std::memset(&blank, ' ', sizeof blank);
+  for (size_t i = 0; i < s.count;) {
+    // A run of one key, oldest first: the last adult and the last young bird decide.
+    size_t end = i + 1;
+    while (end < s.count && SameKey(s.sorted[i], s.sorted[end])) ++end;
+    const Arrival *adult = nullptr, *young = nullptr;
+    for (size_t k = i; k < end; ++k) (s.sorted[k].payload & kYoung ? young : adult) = &s.sorted[k];
+    BirdRecord& r = block.emplace_back(blank);
+    PutBigEndian(s.sorted[i].high, r.birdKey, 8);
+    PutBigEndian(s.sorted[i].low, r.birdKey + 8, 7);
+    if (adult) std::memcpy(r.variety, s.varieties[adult->payload].data(), sizeof r.variety);
+    if (young)
+      std::memcpy(reinterpret_cast<char*>(&r) + offsetof(BirdRecord, fatherKey),
+                  s.parents[young->payload & ~kYoung].data(), 30);
+    if (block.size() == 4096 || end == s.count) {
+      if (!write(block.data(), block.size())) return false;
+      block.clear();
+    }
+    i = end;
+  }
+  return true;
+}
+
+std::vector<BirdRecord> BirdBaseInMemory::SortedRecords() {
+  Finish();
   std::vector<BirdRecord> out;
-  out.reserve(records_.size());
-  for (uint32_t i : SortedOrder()) out.push_back(records_[i]);
+  out.reserve(Count());
+  WriteSorted([&](const BirdRecord* r, size_t n) {
+    out.insert(out.end(), r, r + n);
+    return true;
+  });
   return out;
 }

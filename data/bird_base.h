@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,12 @@ constexpr const char* kBirdBaseFile = "GTIPOS.DAT";
 std::string AdultBirdKey(const char (&ring)[10], const char (&year)[4]);
 // Rule 2, a young bird: breeder number (trimmed), ring token without a leading "*", season.
 std::string YoungBirdKey(std::string_view breederNumber, std::string_view token, long season);
+// The same two rules straight into a stored key field (cut to 15, blank padded), with no text
+// made on the way: for the regeneration, which forms millions of them. seasonDigits is the
+// season as text.
+bool AdultKeyField(const char (&ring)[10], const char (&year)[4], char (&key)[15]);
+void YoungKeyField(std::string_view breederNumber, std::string_view token,
+                   std::string_view seasonDigits, char (&key)[15]);
 // Rule 3, the search screens: number upper-cased, ring and year, each without trailing blanks.
 std::string SearchBirdKey(std::string_view number, std::string_view ring, std::string_view year);
 
@@ -41,34 +49,48 @@ std::optional<BirdRecord> LookUpBird(const std::filesystem::path& dir, std::stri
 bool StoreAdultBird(const std::filesystem::path& dir, BirdRecord& record, Progress& progress);
 bool StoreYoungBird(const std::filesystem::path& dir, BirdRecord& record, Progress& progress);
 
-// The same store rules on a base held in memory, for building a whole base at once.
+// The same store rules on a base built in memory at once. Every bird is appended as it comes
+// and the whole is sorted once at the end: for a key stored more than once that leaves, as the
+// stores on disk do, the variety of its last adult and the parents of its last young bird (the
+// cards give adults no parents and young birds no variety). Memory grows with the birds stored,
+// about a third of the records they make, never by doubling copies.
 class BirdBaseInMemory {
  public:
+  BirdBaseInMemory();
+  ~BirdBaseInMemory();
+  BirdBaseInMemory(const BirdBaseInMemory&) = delete;
+  BirdBaseInMemory& operator=(const BirdBaseInMemory&) = delete;
+
+  // Birds stored apart, on any thread, and added to a base as a whole: the same as storing them
+  // in the base one by one at the moment of adding.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(Batch&&) noexcept;
+    Batch& operator=(Batch&&) noexcept;
+    void StoreAdult(const BirdRecord& record);  // its key and variety
+    void StoreYoung(const BirdRecord& record);  // its key and parents
+
+   private:
+    friend class BirdBaseInMemory;
+    struct Stores;
+    std::unique_ptr<Stores> stores_;
+  };
+
   void StoreAdult(const BirdRecord& record);
   void StoreYoung(const BirdRecord& record);
-  // Makes room for about this many birds.
-  void Reserve(size_t birds);
-  // The records in ascending key order, as the file holds them.
-  std::vector<BirdRecord> SortedRecords() const;
-  // The places in Records() of the records in ascending key order.
-  std::vector<uint32_t> SortedOrder() const;
-  const std::vector<BirdRecord>& Records() const { return records_; }
+  void Add(Batch&& batch);
+  // Sorts what was stored, on the machine's cores; nothing may be stored after it.
+  void Finish();
+  // After Finish: the number of birds, and their records in key order handed a block at a time
+  // to write, which returns false to stop (and then so does this).
+  size_t Count() const;
+  bool WriteSorted(const std::function<bool(const BirdRecord*, size_t)>& write) const;
+  // Finish, and every record in key order.
+  std::vector<BirdRecord> SortedRecords();
 
  private:
-  // The key as two big-endian numbers, so that comparing them compares the bytes.
-  struct Key {
-    uint64_t high = 0, low = 0;
-    bool operator==(const Key&) const = default;
-    bool operator<(const Key& o) const { return high != o.high ? high < o.high : low < o.low; }
-  };
-  struct Slot {
-    uint32_t tag = 0;    // high bits of the key's hash, to skip most key comparisons
-    uint32_t place = 0;  // index in records_ + 1; 0 for an empty slot
-  };
-  static Key KeyOf(const BirdRecord& record);
-  void Store(const BirdRecord& record, bool adult);
-  void Grow(size_t size);
-  std::vector<BirdRecord> records_;
-  std::vector<Key> keys_;    // keys_[i] is the key of records_[i]
-  std::vector<Slot> slots_;  // open addressing, at most half full
+  struct State;
+  std::unique_ptr<State> state_;
 };

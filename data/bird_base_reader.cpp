@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <thread>
 
 #include "data/bird_base.h"
 #include "data/record_file.h"
@@ -35,6 +38,12 @@ int CompareCanonical(const char* a, const char* b) {
   Canonical(a, ca);
   Canonical(b, cb);
   return std::memcmp(ca, cb, kKey);
+}
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+          static_cast<uint64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 }  // namespace
@@ -66,6 +75,7 @@ BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool cre
     ::close(fd);
     return;
   }
+  identity_ = IdentityOf(st);
   count_ = static_cast<size_t>(st.st_size) / kBirdRecordSize;
   if (count_ > 0) {
     mapSize_ = count_ * kBirdRecordSize;
@@ -73,6 +83,7 @@ BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool cre
     if (map_ == MAP_FAILED) {
       map_ = nullptr;
       count_ = 0;
+      identity_.reset();
       error_ = Tx("No se puede leer ") + path->filename().string() + ": " + ErrorReason(errno);
     }
   }
@@ -98,12 +109,17 @@ BirdBaseReader::~BirdBaseReader() {
 }
 
 std::optional<BirdRecord> BirdBaseReader::Find(std::string_view key) const {
+  const long i = IndexOf(key);
+  if (i < 0) return std::nullopt;
+  return records_[i];
+}
+
+long BirdBaseReader::IndexOf(std::string_view key) const {
   const std::string wanted = TrimRight(key);
-  if (wanted.empty() || wanted.size() > kKey) return std::nullopt;
+  if (wanted.empty() || wanted.size() > kKey) return -1;
   if (!sorted_) {
     auto it = index_.find(wanted);
-    if (it == index_.end()) return std::nullopt;
-    return records_[it->second];
+    return it == index_.end() ? -1 : static_cast<long>(it->second);
   }
   char target[kKey];
   std::memset(target, ' ', kKey);
@@ -119,18 +135,59 @@ std::optional<BirdRecord> BirdBaseReader::Find(std::string_view key) const {
     else
       hi = mid;
   }
-  if (lo < count_ && KeyFieldEquals(records_[lo].birdKey, wanted)) return records_[lo];
-  return std::nullopt;
+  if (lo < count_ && KeyFieldEquals(records_[lo].birdKey, wanted)) return static_cast<long>(lo);
+  return -1;
 }
 
 std::vector<const BirdRecord*> BirdBaseReader::ChildrenOf(std::string_view key) const {
   std::vector<const BirdRecord*> out;
   const std::string wanted = TrimRight(key);
   if (wanted.empty() || wanted.size() > kKey) return out;
-  for (size_t i = 0; i < count_; ++i) {
-    const BirdRecord& r = records_[i];
-    if (KeyFieldEquals(r.fatherKey, wanted) || KeyFieldEquals(r.motherKey, wanted))
-      out.push_back(&r);
-  }
+  // A matching field begins with the key's first bytes: compared as one number, they turn away
+  // nearly every record before the exact test.
+  const size_t head = std::min<size_t>(8, wanted.size());
+  const uint64_t mask = head == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * head)) - 1;
+  uint64_t want = 0;
+  std::memcpy(&want, wanted.data(), head);
+  const auto matches = [&](const char(&field)[kKey]) {
+    uint64_t bytes;
+    std::memcpy(&bytes, field, 8);
+    return ((bytes ^ want) & mask) == 0 && KeyFieldEquals(field, wanted);
+  };
+  // A large base is read in parts side by side, each part's children kept in file order.
+  const size_t parts =
+      count_ < (size_t{1} << 16) ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::vector<std::vector<const BirdRecord*>> found(parts);
+  const auto scan = [&](size_t part) {
+    const size_t end = count_ * (part + 1) / parts;
+    for (size_t i = count_ * part / parts; i < end; ++i) {
+      const BirdRecord& r = records_[i];
+      if (matches(r.fatherKey) || matches(r.motherKey)) found[part].push_back(&r);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t part = 1; part < parts; ++part) helpers.emplace_back(scan, part);
+  scan(0);
+  for (std::thread& h : helpers) h.join();
+  for (const auto& f : found) out.insert(out.end(), f.begin(), f.end());
   return out;
+}
+
+std::shared_ptr<const BirdBaseReader> BirdBaseShelf::Open(const fs::path& dir, Progress* progress,
+                                                          bool create) {
+  if (kept_ && dir == dir_) {
+    const auto path = DataFilePath(dir, kBirdBaseFile);
+    struct stat st {};
+    if (path && ::stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        kept_->Identity() == IdentityOf(st))
+      return kept_;
+  }
+  auto opened = std::make_shared<const BirdBaseReader>(dir, progress, create);
+  if (opened->Identity()) {
+    kept_ = opened;
+    dir_ = dir;
+  } else {
+    kept_.reset();
+  }
+  return opened;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,14 @@
 
 #include "data/bird_record.h"
 #include "data/progress.h"
+
+// Which file was read: the same device, inode, size and modification time are taken to be the
+// same content.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modified = 0;  // nanoseconds
+  bool operator==(const FileIdentity&) const = default;
+};
 
 class BirdBaseReader {
  public:
@@ -32,10 +42,14 @@ class BirdBaseReader {
   size_t Count() const { return count_; }
   const BirdRecord& At(size_t index) const { return records_[index]; }
   bool Sorted() const { return sorted_; }
+  // The file read; nothing when none was (absent, or failed).
+  const std::optional<FileIdentity>& Identity() const { return identity_; }
 
   // The first record whose key without trailing blanks equals key without them; a key that is
   // empty or blank never matches.
   std::optional<BirdRecord> Find(std::string_view key) const;
+  // The place of that record; -1 when there is none.
+  long IndexOf(std::string_view key) const;
   // Every record whose father or mother key (trailing blanks removed) equals key, in file order.
   std::vector<const BirdRecord*> ChildrenOf(std::string_view key) const;
 
@@ -47,6 +61,23 @@ class BirdBaseReader {
   bool sorted_ = true;
   std::unordered_map<std::string, size_t> index_;  // for an unsorted base: key -> first place
   std::string error_;
+  std::optional<FileIdentity> identity_;
+};
+
+// The base as last opened in a run, kept while its file stays the same file: its order is
+// checked (and an unsorted one indexed) once, not at every screen or look-up.
+class BirdBaseShelf {
+ public:
+  // The kept reader when the file is still the one it read, else a new one (see BirdBaseReader),
+  // kept in its place.
+  std::shared_ptr<const BirdBaseReader> Open(const std::filesystem::path& dir,
+                                             Progress* progress = nullptr, bool create = true);
+  // Lets the kept reader go: after the base was rebuilt.
+  void Forget() { kept_.reset(); }
+
+ private:
+  std::filesystem::path dir_;
+  std::shared_ptr<const BirdBaseReader> kept_;
 };
 
 // True when the 15-byte field without trailing blanks (or zero bytes) equals wanted.

@@ -17,6 +17,13 @@ BirdNames::BirdNames(std::vector<std::string> breederNumbers) {
   }
   std::sort(numbers_.begin(), numbers_.end(),
             [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& n : numbers_) {
+    if (n.size() > 4)
+      longer_ = true;
+    else
+      packed_[n.size()].push_back(Packed(n));
+  }
+  for (auto& p : packed_) std::sort(p.begin(), p.end());
 }
 
 BirdNames BirdNames::OfDataDirectory(const fs::path& dir) {
@@ -30,23 +37,61 @@ BirdNames BirdNames::OfDataDirectory(const fs::path& dir) {
   return BirdNames(std::move(numbers));
 }
 
+namespace {
+
+std::string_view WithoutTrailingBlanks(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return s.substr(0, n);
+}
+
+}  // namespace
+
+uint32_t BirdNames::Packed(std::string_view text) {
+  uint32_t v = 0;
+  for (char c : text) v = v << 8 | static_cast<unsigned char>(c);
+  return v;
+}
+
+namespace {
+
+BirdParts Owned(const BirdPartViews& v) {
+  return {std::string(v.breeder), std::string(v.ring), std::string(v.year)};
+}
+
+}  // namespace
+
 BirdParts BirdNames::Split(std::string_view key) const {
-  const std::string k = TrimRight(key);
-  BirdParts parts;
+  return Owned(SplitViews(key));
+}
+
+BirdPartViews BirdNames::SplitViews(std::string_view key) const {
+  const std::string_view k = WithoutTrailingBlanks(key);
+  BirdPartViews parts;
   if (k.size() <= 4) {
     parts.year = k;
     return parts;
   }
   parts.year = k.substr(k.size() - 4);
-  const std::string_view body = std::string_view(k).substr(0, k.size() - 4);
+  const std::string_view body = k.substr(0, k.size() - 4);
   size_t breeder = std::min<size_t>(4, body.size());
-  for (const std::string& n : numbers_) {
-    if (n.size() < body.size() && body.substr(0, n.size()) == n) {
-      breeder = n.size();
-      break;
+  if (longer_) {
+    for (const std::string& n : numbers_) {
+      if (n.size() < body.size() && body.substr(0, n.size()) == n) {
+        breeder = n.size();
+        break;
+      }
+    }
+  } else {
+    for (size_t length = std::min<size_t>(4, body.size() - 1); length >= 1; --length) {
+      const std::vector<uint32_t>& p = packed_[length];
+      if (std::binary_search(p.begin(), p.end(), Packed(body.substr(0, length)))) {
+        breeder = length;
+        break;
+      }
     }
   }
-  parts.breeder = TrimRight(body.substr(0, breeder));
+  parts.breeder = WithoutTrailingBlanks(body.substr(0, breeder));
   std::string_view ring = body.substr(breeder);
   if (!ring.empty() && ring.front() == '-') ring.remove_prefix(1);  // a 10-character ring's own
   parts.ring = ring;
@@ -65,10 +110,14 @@ std::string BirdNames::Name(std::string_view key, std::string_view variety) cons
 }
 
 BirdParts SplitCardRing(std::string_view ring) {
-  const std::string r = TrimRight(ring);
-  BirdParts parts;
+  return Owned(SplitCardRingViews(ring));
+}
+
+BirdPartViews SplitCardRingViews(std::string_view ring) {
+  const std::string_view r = WithoutTrailingBlanks(ring);
+  BirdPartViews parts;
   const size_t dash = r.find('-');
-  if (dash == std::string::npos || dash == 0) {
+  if (dash == std::string_view::npos || dash == 0) {
     parts.ring = r;
   } else {
     parts.breeder = r.substr(0, dash);

@@ -40,6 +40,12 @@ bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& 
     nodes_[id].sire = sire;
     nodes_[id].dam = dam;
   }
+  if (!WorkOutGenerations(error)) return false;
+  WorkOutInbreeding();
+  return true;
+}
+
+bool Pedigree::WorkOutGenerations(std::string& error) {
   // Generations by a depth-first walk that also finds a bird recorded as its own ancestor.
   std::vector<int> state(nodes_.size(), 0);  // 0 new, 1 on the path, 2 done
   std::vector<std::pair<int, int>> stack;    // node, parents visited
@@ -72,7 +78,6 @@ bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& 
       stack.pop_back();
     }
   }
-  WorkOutInbreeding();
   return true;
 }
 
@@ -166,6 +171,90 @@ void Pedigree::WorkOutInbreeding() {
     }
     begin = end;
   }
+}
+
+std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base) {
+  const size_t n = base.Count();
+  const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  const auto onCores = [&](const std::function<void(size_t)>& each) {
+    const auto part = [&](unsigned t) {
+      for (size_t k = t; k < n; k += cores) each(k);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < cores; ++t) helpers.emplace_back(part, t);
+    part(0);
+    for (std::thread& h : helpers) h.join();
+  };
+  const auto place = [&](const char(&key)[15]) { return base.IndexOf(std::string_view(key, 15)); };
+  // A node for each key, at its first record; then each node's parents found by their keys.
+  std::vector<long> first(n);
+  onCores([&](size_t i) { first[i] = place(base.At(i).birdKey); });
+  std::vector<int> nodeOf(n, -1);
+  Pedigree p;
+  std::vector<size_t> recordOf;
+  for (size_t i = 0; i < n; ++i) {
+    if (first[i] < 0) continue;
+    if (static_cast<size_t>(first[i]) != i) {
+      nodeOf[i] = nodeOf[static_cast<size_t>(first[i])];
+      continue;
+    }
+    nodeOf[i] = static_cast<int>(p.nodes_.size());
+    recordOf.push_back(i);
+    p.nodes_.push_back({Trimmed(base.At(i).birdKey), {}, -1, -1, 0, 0});
+  }
+  onCores([&](size_t i) {
+    if (nodeOf[i] < 0 || static_cast<size_t>(first[i]) != i) return;
+    const BirdRecord& r = base.At(i);
+    const long sire = place(r.fatherKey), dam = place(r.motherKey);
+    Pedigree::Node& node = p.nodes_[static_cast<size_t>(nodeOf[i])];
+    node.sire = sire < 0 ? -1 : nodeOf[static_cast<size_t>(sire)];
+    node.dam = dam < 0 ? -1 : nodeOf[static_cast<size_t>(dam)];
+  });
+  // Generations parents first (Kahn's order): a bird whose parents never all come is on a loop
+  // or descends from one. It is cut loose as a founder, which changes no other bird's F.
+  const size_t nodes = p.nodes_.size();
+  std::vector<int> waiting(nodes, 0), childStart(nodes + 1, 0), children;
+  for (const Pedigree::Node& node : p.nodes_)
+    for (int parent : {node.sire, node.dam})
+      if (parent >= 0) ++childStart[static_cast<size_t>(parent) + 1];
+  for (size_t k = 0; k < nodes; ++k) childStart[k + 1] += childStart[k];
+  children.resize(static_cast<size_t>(childStart[nodes]));
+  std::vector<int> fill(childStart.begin(), childStart.end() - 1);
+  for (size_t k = 0; k < nodes; ++k)
+    for (int parent : {p.nodes_[k].sire, p.nodes_[k].dam})
+      if (parent >= 0) {
+        children[static_cast<size_t>(fill[static_cast<size_t>(parent)]++)] = static_cast<int>(k);
+        ++waiting[k];
+      }
+  std::vector<int> ready;
+  for (size_t k = 0; k < nodes; ++k)
+    if (waiting[k] == 0) ready.push_back(static_cast<int>(k));
+  std::vector<bool> placed(nodes, false);
+  while (!ready.empty()) {
+    const int k = ready.back();
+    ready.pop_back();
+    placed[static_cast<size_t>(k)] = true;
+    Pedigree::Node& node = p.nodes_[static_cast<size_t>(k)];
+    for (int parent : {node.sire, node.dam})
+      if (parent >= 0)
+        node.generation =
+            std::max(node.generation, p.nodes_[static_cast<size_t>(parent)].generation + 1);
+    for (int c = childStart[static_cast<size_t>(k)]; c < childStart[static_cast<size_t>(k) + 1];
+         ++c)
+      if (--waiting[static_cast<size_t>(children[static_cast<size_t>(c)])] == 0)
+        ready.push_back(children[static_cast<size_t>(c)]);
+  }
+  for (size_t k = 0; k < nodes; ++k) {
+    if (placed[k]) continue;
+    p.nodes_[k].sire = p.nodes_[k].dam = -1;
+    p.nodes_[k].generation = 0;
+  }
+  p.WorkOutInbreeding();
+  std::vector<BirdInbreeding> birds;
+  birds.reserve(nodes);
+  for (size_t k = 0; k < nodes; ++k)
+    birds.push_back({recordOf[k], placed[k] ? p.inbreeding_[k] : 0.0, !placed[k]});
+  return birds;
 }
 
 int Pedigree::NodeOf(const std::string& key) const {

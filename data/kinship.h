@@ -14,6 +14,19 @@
 
 // A bird's pedigree as far as it is recorded (or to a number of generations): unknown parents
 // (a blank key, or a key not in the base) are unrelated founders.
+class Pedigree;
+
+// Wright's F of every bird of the base in one pass of the engine: each bird once, at the first
+// record of its key (the one every look-up finds), in file order; a blank key is no bird. A bird
+// recorded as its own ancestor, and every bird descending from one, has no F (loop), as it has
+// none alone; the others are not held back by them.
+struct BirdInbreeding {
+  size_t record;
+  double f;
+  bool loop;
+};
+std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base);
+
 class Pedigree {
  public:
   // Reads the ancestors of the given keys from the base: a bird maxDepth generations above them
@@ -54,6 +67,9 @@ class Pedigree {
     int generation = 0;  // 1 + the larger generation of its parents; founders 0
     int depth = 0;       // the fewest generations between it and a bird asked for
   };
+  friend std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader&);
+  // Each node's generation; false, with the reason, when a bird is its own ancestor.
+  bool WorkOutGenerations(std::string& error);
   // Of two different birds, the one that cannot be an ancestor of the other.
   int Younger(int a, int b) const;
   void WorkOutInbreeding();

@@ -205,7 +205,8 @@ void ShowAncestorTree(Program& p) {
   AdvanceSpinnerAt(p, 11, 47);
   p.console.Present();
   SpinnerProgress progress(p, p.placedSpinner);
-  const BirdBaseReader base(p.dir, &progress);  // open until the tree is left
+  const auto opened = p.birdBases.Open(p.dir, &progress);  // held until the tree is left
+  const BirdBaseReader& base = *opened;
   if (base.Failed()) {
     ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
     return;

@@ -59,7 +59,8 @@ void ShowDescendants(Program& p) {
   c.ClearScreen();
   c.MoveCursor(1, 1);
   c.PrintLine(key);
-  const BirdBaseReader base(p.dir);
+  const auto opened = p.birdBases.Open(p.dir);
+  const BirdBaseReader& base = *opened;
   if (base.Failed()) {
     ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
     return;

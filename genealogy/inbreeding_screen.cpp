@@ -51,10 +51,10 @@ void ShowResult(Program& p, const InbreedingSummary& s, const BirdNames& names) 
                 PercentText(s.f));
     SetColourRole(p, RoleNormal);
     PrintAt(p, 7, 3, "Generaciones de pedigrí usadas: " + std::to_string(s.generations));
-    const std::string last = s.commonGenerations
-                                 ? " de las últimas " + std::to_string(s.commonGenerations) +
-                                       " generaciones"
-                                 : "";
+    const std::string last =
+        s.commonGenerations
+            ? " de las últimas " + std::to_string(s.commonGenerations) + " generaciones"
+            : "";
     PrintAt(p, 9, 3,
             s.common.empty() ? "No hay antepasados comunes" + last + "."
                              : "Antepasados comunes" + last + " y su aportación:");
@@ -89,7 +89,8 @@ void ShowInbreeding(Program& p) {
   if (!hen.empty()) keys.push_back(hen);
   PrintAt(p, 12, 21, "Calculando... Espera un momento, por favor.");
   p.console.Present();
-  const BirdBaseReader base(p.dir, nullptr, false);
+  const auto opened = p.birdBases.Open(p.dir, nullptr, false);
+  const BirdBaseReader& base = *opened;
   if (base.Failed()) {
     ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
     return;

@@ -61,7 +61,8 @@ void DrawFrameOf(Program& p, const Planner& pl, const char* view) {
                       std::to_string(pl.males.size()) + " machos, " +
                       std::to_string(pl.hens.size()) + Tx(" hembras; umbral ") +
                       PercentText(pl.threshold));
-  ShowHelpLine(p, " [AvPág RePág \x1A \x1B] mueven [P]lan [T]abla [A]ñadir [Q]uitar [I]mprime [Esc] ");
+  ShowHelpLine(p,
+               " [AvPág RePág \x1A \x1B] mueven [P]lan [T]abla [A]ñadir [Q]uitar [I]mprime [Esc] ");
 }
 
 void DrawTable(Program& p, const Planner& pl, const BirdNames& names, size_t malePage,
@@ -90,9 +91,9 @@ void DrawTable(Program& p, const Planner& pl, const BirdNames& names, size_t mal
   for (size_t h = firstHen; h < std::min(t.hens.size(), firstHen + kHensPerPage); ++h) {
     const size_t k = h - firstHen;
     p.console.MoveCursor(19 + static_cast<int>(k / 3), 3 + 25 * static_cast<int>(k % 3));
-    p.console.PrintText(("H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]) + " " +
-                         Percent(t.henMean[h]))
-                            .substr(0, 24));
+    p.console.PrintText(
+        ("H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]) + " " + Percent(t.henMean[h]))
+            .substr(0, 24));
   }
   const size_t malePages = (t.males.size() + kMalesPerPage - 1) / kMalesPerPage;
   const size_t henPages = (t.hens.size() + kHensPerPage - 1) / kHensPerPage;
@@ -144,7 +145,8 @@ void AddBird(Program& p, const BirdBaseReader& base, Planner& pl) {
   const std::string key = AskBird(p, "Pájaro que añades (12AB-401 2026): ");
   if (key.empty()) return;
   if (!base.Find(key)) {
-    ShowFailure(p, Tx("No está en la base general: ") + BirdNames::OfDataDirectory(p.dir).Name(key));
+    ShowFailure(p,
+                Tx("No está en la base general: ") + BirdNames::OfDataDirectory(p.dir).Name(key));
     return;
   }
   int sex = SexOnTheCards(p.dir, key);
@@ -168,9 +170,10 @@ void Print(Program& p, const Planner& pl, const BirdNames& names) {
                    "ZORVEL: plan de cruces " + cp437::ToUtf8(pl.season) + " del criador " +
                        cp437::ToUtf8(pl.breeder),
                    {}});
-  std::string text = Tx("Plan de cruces del criador ") + pl.breeder + ", temporada " + pl.season +
-                     "\r\n\r\n";
-  for (const std::string& line : MatingPlanLines(pl.table, pl.plan, pl.perMale, pl.threshold, names))
+  std::string text =
+      Tx("Plan de cruces del criador ") + pl.breeder + ", temporada " + pl.season + "\r\n\r\n";
+  for (const std::string& line :
+       MatingPlanLines(pl.table, pl.plan, pl.perMale, pl.threshold, names))
     text += line + "\r\n";
   p.printer.Write(text + "\f\r\n");
   FinishPrintJob(p);
@@ -186,11 +189,10 @@ bool AskSeason(Program& p, Planner& pl) {
   PrintAt(p, 9, 5, "Hembras por macho: ");
   PrintAt(p, 9, 30, "Umbral (%): ");
   PrintAt(p, 24, 3, " Introduce los datos y pulsa [Intro] en cada uno, [Esc] para salir ");
-  std::vector<SequenceField> fields = {
-      {7, 14, 4, 4, Whole(p.CurrentBreeder.breederNumber)},
-      {7, 35, 4, 4, Whole(p.CurrentBreeder.workingYear)},
-      {9, 24, 1, 1, "2"},
-      {9, 42, 5, 5, "6,25"}};
+  std::vector<SequenceField> fields = {{7, 14, 4, 4, Whole(p.CurrentBreeder.breederNumber)},
+                                       {7, 35, 4, 4, Whole(p.CurrentBreeder.workingYear)},
+                                       {9, 24, 1, 1, "2"},
+                                       {9, 42, 5, 5, "6,25"}};
   for (SequenceField& f : fields)
     for (char& c : f.text)
       if (c == '\0') c = ' ';
@@ -233,7 +235,8 @@ void ShowMatingPlan(Program& p) {
   SeasonCandidates(cards, pl.males, pl.hens);
   PrintAt(p, 12, 21, "Calculando... Espera un momento, por favor.");
   p.console.Present();
-  const BirdBaseReader base(p.dir, nullptr, false);
+  const auto opened = p.birdBases.Open(p.dir, nullptr, false);
+  const BirdBaseReader& base = *opened;
   if (base.Failed()) {
     ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
     return;
@@ -253,7 +256,8 @@ void ShowMatingPlan(Program& p) {
     }
     const std::string key = WaitKey(p);
     const int code = ScanCode(key);
-    const size_t malePages = std::max<size_t>(1, (pl.males.size() + kMalesPerPage - 1) / kMalesPerPage);
+    const size_t malePages =
+        std::max<size_t>(1, (pl.males.size() + kMalesPerPage - 1) / kMalesPerPage);
     const size_t henPages = std::max<size_t>(1, (pl.hens.size() + kHensPerPage - 1) / kHensPerPage);
     const size_t planPages = std::max<size_t>(1, (pl.hens.size() + kPlanRows - 1) / kPlanRows);
     if (key == keys::Esc) return;

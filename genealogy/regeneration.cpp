@@ -1,5 +1,10 @@
 #include "genealogy/regeneration.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "data/bird_base.h"
@@ -13,11 +18,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The young birds of one clutch row; a row never written (first byte zero) has none.
-bool CollectYoung(const LayingEntry& clutch, const std::string& breeder, long year,
-                  const std::string& father, const std::string& mother, BirdSink& sink) {
+// Counts the birds handed to the sink and turns the progress every thousand or so.
+struct BirdCount {
+  RegenerationProgress& progress;
+  size_t birds = 0;
+  void Add() {
+    if (++birds % 1024 == 0) progress.Tick();
+  }
+};
+
+// The young birds of one clutch row, each a copy of the clutch's template with its own key; a
+// row never written (first byte zero) has none.
+bool CollectYoung(const LayingEntry& clutch, std::string_view breeder, std::string_view season,
+                  const BirdRecord& young, BirdSink& sink, BirdCount& count) {
   if (clutch.rings[0] == '\0') return true;
-  std::string rings = Trimmed(clutch.rings);
+  size_t n = sizeof clutch.rings;
+  while (n > 0 && (clutch.rings[n - 1] == ' ' || clutch.rings[n - 1] == '\0')) --n;
+  const std::string_view rings(clutch.rings, n);
   size_t i = 0;
   while (i < rings.size()) {
     if (rings[i] == ' ') {
@@ -25,28 +42,78 @@ bool CollectYoung(const LayingEntry& clutch, const std::string& breeder, long ye
       continue;
     }
     size_t end = rings.find(' ', i);
-    if (end == std::string::npos) end = rings.size();
-    BirdRecord young =
-        MakeBirdRecord(YoungBirdKey(breeder, std::string_view(rings).substr(i, end - i), year), "",
-                       father, mother);
-    if (!sink.Young(young)) return false;
+    if (end == std::string_view::npos) end = rings.size();
+    BirdRecord bird = young;  // a sink may change what it is given
+    YoungKeyField(breeder, rings.substr(i, end - i), season, bird.birdKey);
+    if (!sink.Young(bird)) return false;
+    count.Add();
     i = end;
   }
   return true;
 }
 
-// One adult of a card; returns its key (empty when the ring gives none).
+// One adult of a card; key is its key field, blank when the ring gives none.
 bool CollectAdult(const ParentEntry& parent, BirdSink& sink, RegenerationProgress& progress,
-                  std::string& key) {
-  key = AdultBirdKey(parent.ring, parent.year);
-  if (key.empty() && !Trimmed(parent.ring).empty()) progress.AdultLeftOut();
-  if (!key.empty()) {
-    BirdRecord adult = MakeBirdRecord(key, Whole(parent.variety), "", "");
-    progress.Tick();
-    if (!sink.Adult(adult)) return false;
+                  BirdCount& count, char (&key)[15]) {
+  if (!AdultKeyField(parent.ring, parent.year, key)) {
+    Blank(key);
+    if (!Trimmed(parent.ring).empty()) progress.AdultLeftOut();
+    return true;
   }
-  progress.Tick();
+  BirdRecord adult;
+  std::memcpy(adult.birdKey, key, sizeof key);
+  std::memcpy(adult.variety, parent.variety, sizeof adult.variety);
+  Blank(adult.fatherKey);
+  Blank(adult.motherKey);
+  if (!sink.Adult(adult)) return false;
+  count.Add();
   return true;
+}
+
+// The seasons to read, breeders last to first and each one's seasons first to last, found in
+// one listing of the directory (which drops the empty files of the range).
+struct BreederSeason {
+  const BreederRecord* breeder;
+  Season season;
+};
+std::vector<BreederSeason> SeasonsToRead(const fs::path& dir,
+                                         const std::vector<BreederRecord>& breeders, long firstYear,
+                                         long lastYear) {
+  std::vector<BreederSeason> seasons;
+  const DataDirectoryListing listing(dir);
+  for (auto b = breeders.rbegin(); b != breeders.rend(); ++b) {
+    if (Trimmed(b->breederNumber).empty()) continue;
+    for (Season& s : SeasonsOfRange(listing, b->breederNumber, firstYear, lastYear))
+      seasons.push_back({&*b, std::move(s)});
+  }
+  return seasons;
+}
+
+// The birds of one season's cards: pairs last to first, in each the male, the female and the
+// young of clutches 1 to 7.
+bool CollectSeason(const BreederSeason& s, const std::vector<PairRecord>& cards, BirdSink& sink,
+                   RegenerationProgress& progress, BirdCount& count) {
+  const std::string number = Trimmed(s.breeder->breederNumber);
+  const std::string digits = std::to_string(s.season.year);
+  for (size_t n = cards.size(); n >= 1; --n) {
+    const PairRecord& pair = cards[n - 1];
+    BirdRecord young;
+    Blank(young.variety);
+    if (!CollectAdult(pair.male, sink, progress, count, young.fatherKey) ||
+        !CollectAdult(pair.female, sink, progress, count, young.motherKey))
+      return false;
+    for (const LayingEntry& clutch : pair.clutches)
+      if (!CollectYoung(clutch, number, digits, young, sink, count)) return false;
+  }
+  return true;
+}
+
+// Shows the breeder (when it changes) and the season about to be read.
+void ShowSeason(const BreederSeason& s, const BreederRecord*& shown,
+                RegenerationProgress& progress) {
+  if (s.breeder != shown) progress.Breeder(*(shown = s.breeder));
+  progress.Year(s.season.year);
+  progress.Tick();
 }
 
 }  // namespace
@@ -55,83 +122,92 @@ bool CollectBirds(const fs::path& dir, long firstYear, long lastYear, BirdSink& 
                   RegenerationProgress& progress, std::string& error) {
   std::vector<BreederRecord> breeders;
   if (!ReadAllBreeders(dir, breeders, error)) return false;
-  // The seasons there are, found first in one listing of the directory; the sink can then make
-  // room for them at once.
-  struct BreederSeason {
-    const BreederRecord* breeder;
-    Season season;
-  };
-  std::vector<BreederSeason> seasons;
-  uintmax_t pairs = 0;
-  const DataDirectoryListing listing(dir);
-  for (auto b = breeders.rbegin(); b != breeders.rend(); ++b) {
-    if (Trimmed(b->breederNumber).empty()) continue;
-    for (Season& s : SeasonsOfRange(listing, b->breederNumber, firstYear, lastYear)) {
-      pairs += s.size / kPairRecordSize;
-      seasons.push_back({&*b, std::move(s)});
-    }
-  }
-  sink.Expect(static_cast<size_t>(pairs));
-
   const BreederRecord* shown = nullptr;
   std::vector<PairRecord> cards;
-  for (const auto& [breeder, season] : seasons) {
-    if (breeder != shown) progress.Breeder(*(shown = breeder));
-    progress.Year(season.year);
-    if (!ReadSeasonPairs(season.path, cards, error)) return false;
-    const std::string number = Trimmed(breeder->breederNumber);
-    for (size_t n = cards.size(); n >= 1; --n) {
-      progress.Tick();
-      const PairRecord& pair = cards[n - 1];
-      std::string father, mother;
-      if (!CollectAdult(pair.male, sink, progress, father) ||
-          !CollectAdult(pair.female, sink, progress, mother))
-        return false;
-      for (const LayingEntry& clutch : pair.clutches)
-        if (!CollectYoung(clutch, number, season.year, father, mother, sink)) return false;
-    }
+  BirdCount count{progress};
+  for (const BreederSeason& s : SeasonsToRead(dir, breeders, firstYear, lastYear)) {
+    ShowSeason(s, shown, progress);
+    if (!ReadSeasonPairs(s.season.path, cards, error) ||
+        !CollectSeason(s, cards, sink, progress, count))
+      return false;
   }
   return true;
 }
 
 namespace {
 
-class InMemorySink : public BirdSink {
- public:
-  void Expect(size_t pairs) override { base.Reserve(pairs * 6); }
+// One season read and collected on a core of its own, kept for its turn.
+struct SeasonBirds : BirdSink, RegenerationProgress {
   bool Adult(BirdRecord& r) override {
-    base.StoreAdult(r);
+    birds.StoreAdult(r);
     return true;
   }
   bool Young(BirdRecord& r) override {
-    base.StoreYoung(r);
+    birds.StoreYoung(r);
     return true;
   }
-  BirdBaseInMemory base;
+  void AdultLeftOut() override { ++leftOut; }
+  BirdBaseInMemory::Batch birds;
+  long leftOut = 0;
+  bool read = false;
+  std::string error;
 };
+
+// Reads and collects the seasons on the machine's cores, a batch at a time, and adds them to
+// the base in their order: the same base as collecting them one after another.
+bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdBaseInMemory& base,
+                       RegenerationProgress& progress, std::string& error) {
+  std::vector<BreederRecord> breeders;
+  if (!ReadAllBreeders(dir, breeders, error)) return false;
+  const std::vector<BreederSeason> seasons = SeasonsToRead(dir, breeders, firstYear, lastYear);
+  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const size_t batch = 16 * cores;
+  const BreederRecord* shown = nullptr;
+  for (size_t first = 0; first < seasons.size(); first += batch) {
+    const size_t end = std::min(seasons.size(), first + batch);
+    std::vector<SeasonBirds> done(end - first);
+    std::atomic<size_t> next{first};
+    const auto work = [&] {
+      std::vector<PairRecord> cards;
+      for (size_t i; (i = next++) < end;) {
+        SeasonBirds& d = done[i - first];
+        BirdCount count{d};
+        d.read = ReadSeasonPairs(seasons[i].season.path, cards, d.error) &&
+                 CollectSeason(seasons[i], cards, d, d, count);
+      }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < std::min<size_t>(cores, end - first); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers) h.join();
+    for (size_t i = first; i < end; ++i) {
+      SeasonBirds& d = done[i - first];
+      ShowSeason(seasons[i], shown, progress);
+      if (!d.read) {
+        error = d.error;
+        return false;
+      }
+      for (long k = 0; k < d.leftOut; ++k) progress.AdultLeftOut();
+      base.Add(std::move(d.birds));
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
 bool RebuildBirdBase(const fs::path& dir, long firstYear, long lastYear,
                      RegenerationProgress& progress, std::string& error) {
-  InMemorySink sink;
-  if (!CollectBirds(dir, firstYear, lastYear, sink, progress, error)) return false;
-  // Written in key order straight from the records, a block at a time.
-  const std::vector<uint32_t> order = sink.base.SortedOrder();
-  const std::vector<BirdRecord>& records = sink.base.Records();
+  BirdBaseInMemory base;
+  if (!CollectInParallel(dir, firstYear, lastYear, base, progress, error)) return false;
+  base.Finish();
+  progress.Tick();
   return ReplaceDataFileWith(
       dir, kBirdBaseFile,
       [&](const ChunkWriter& write) {
-        std::vector<BirdRecord> block;
-        block.reserve(4096);
-        for (size_t i = 0; i < order.size(); ++i) {
-          block.push_back(records[order[i]]);
-          if (block.size() == 4096 || i + 1 == order.size()) {
-            if (!write(block.data(), block.size() * kBirdRecordSize)) return false;
-            block.clear();
-          }
-        }
-        return true;
+        return base.WriteSorted([&](const BirdRecord* records, size_t n) {
+          return write(records, n * kBirdRecordSize);
+        });
       },
       error);
 }

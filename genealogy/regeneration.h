@@ -12,14 +12,12 @@
 class BirdSink {
  public:
   virtual ~BirdSink() = default;
-  // Told once, before the first bird, how many pair cards are to be read.
-  virtual void Expect(size_t) {}
   virtual bool Adult(BirdRecord& record) = 0;
   virtual bool Young(BirdRecord& record) = 0;
 };
 
-// What the regeneration screen shows while the cards are read; a tick is a pair read or an
-// adult stored.
+// What the regeneration screen shows while the cards are read; it ticks at each season and every
+// thousand or so birds.
 class RegenerationProgress : public Progress {
  public:
   virtual void Breeder(const BreederRecord&) {}

@@ -97,6 +97,7 @@ void RegenerateBirdBase(Program& p) {
   std::string error;
   bool ok = RebuildBirdBase(p.dir, std::lround(std::nearbyint(first)),
                             std::lround(std::nearbyint(last)), progress, error);
+  p.birdBases.Forget();  // the old base's file is gone
   SetColourRole(p, RoleNormal);
   p.console.ClearScreen();
   if (!ok) {

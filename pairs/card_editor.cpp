@@ -109,7 +109,8 @@ void ApplyStoreRule(Program& p, const CardField& f, const std::string& value) {
       double year = NumericValue(value);
       if (!(year > 1000 && year < 3000)) break;  // the field keeps its previous value
       StoreText(f.text, f.maxLength, value);
-      std::string variety = FindVarietyOfBird(p.dir, Whole(f.parent->ring), Whole(f.parent->year));
+      std::string variety =
+          FindVarietyOfBird(*p.birdBases.Open(p.dir), Whole(f.parent->ring), Whole(f.parent->year));
       if (!variety.empty()) Store(f.parent->variety, variety);
       break;
     }

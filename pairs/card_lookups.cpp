@@ -19,12 +19,12 @@ std::string FindBreederByRing(const std::filesystem::path& dir, std::string_view
   return {};
 }
 
-std::string FindVarietyOfBird(const std::filesystem::path& dir, std::string_view ring,
+std::string FindVarietyOfBird(const BirdBaseReader& base, std::string_view ring,
                               std::string_view year) {
   std::string r = TrimRight(ring);
   size_t dash = r.find('-');
   if (r.empty() || dash == std::string::npos) return {};
   std::string key = r.substr(0, dash) + r.substr(dash + 1) + TrimRight(year);
-  auto bird = LookUpBird(dir, key);
+  auto bird = base.Find(key);
   return bird ? Trimmed(bird->variety) : std::string();
 }

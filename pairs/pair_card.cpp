@@ -142,7 +142,7 @@ void ShowRingWarning(Program& p, const PairRecord& pair) {
   const bool male = lost(pair.male);
   const bool female = lost(pair.female);
   const char* text = male && female ? "Aviso: anillas sin \"-\": no entran en la genealogía"
-                     : male         ? "Aviso: anilla del macho sin \"-\": no entra en la genealogía"
+                     : male   ? "Aviso: anilla del macho sin \"-\": no entra en la genealogía"
                      : female ? "Aviso: anilla de la hembra sin \"-\": no entra en la genealogía"
                               : "";
   const int row = p.console.CursorRow(), column = p.console.CursorColumn();
@@ -153,7 +153,7 @@ void ShowRingWarning(Program& p, const PairRecord& pair) {
 }
 
 CardBirdBase::CardBirdBase(Program& p) : p_(p), previous_(p.pairBase) {
-  base_ = std::make_unique<BirdBaseReader>(p.dir, nullptr, false);
+  base_ = p.birdBases.Open(p.dir, nullptr, false);
   if (!base_->Failed()) p.pairBase = base_.get();
 }
 

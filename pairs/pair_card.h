@@ -31,7 +31,7 @@ class CardBirdBase {
 
  private:
   Program& p_;
-  std::unique_ptr<BirdBaseReader> base_;
+  std::shared_ptr<const BirdBaseReader> base_;
   const BirdBaseReader* previous_;
 };
 

@@ -27,7 +27,8 @@ std::vector<PairInbreeding> RankPairsByInbreeding(const BirdBaseReader& base,
                                                   const std::vector<PairRecord>& pairs) {
   std::vector<PairInbreeding> out;
   for (size_t n = 0; n < pairs.size(); ++n) {
-    PairInbreeding row{static_cast<long>(n) + 1, AdultBirdKey(pairs[n].male.ring, pairs[n].male.year),
+    PairInbreeding row{static_cast<long>(n) + 1,
+                       AdultBirdKey(pairs[n].male.ring, pairs[n].male.year),
                        AdultBirdKey(pairs[n].female.ring, pairs[n].female.year), false, 0};
     std::vector<std::string> keys;
     for (const std::string& k : {row.male, row.hen})
@@ -84,7 +85,8 @@ void ShowPairInbreeding(Program& p) {
     ShowFailure(p, Tx("No se puede leer el archivo de parejas. ") + error);
     return;
   }
-  const BirdBaseReader base(p.dir, nullptr, false);
+  const auto opened = p.birdBases.Open(p.dir, nullptr, false);
+  const BirdBaseReader& base = *opened;
   if (base.Failed()) {
     ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
     return;
@@ -95,7 +97,8 @@ void ShowPairInbreeding(Program& p) {
   const std::string heading = Tx("Criador ") + Trimmed(number) + Tx(", temporada ") +
                               std::string(year, 4) + ": " + std::to_string(pairs.size()) +
                               (pairs.size() == 1 ? " pareja" : " parejas");
-  const std::string columns = Tx(" Pareja Macho                        Hembra                       F crías");
+  const std::string columns =
+      Tx(" Pareja Macho                        Hembra                       F crías");
 
   size_t shown = 0;
   bool print = false;
@@ -127,8 +130,8 @@ void ShowPairInbreeding(Program& p) {
                    "ZORVEL: consanguinidad " + cp437::ToUtf8(std::string(year, 4)) +
                        " del criador " + cp437::ToUtf8(Trimmed(number)),
                    {}});
-  std::string text = Tx("        Consanguinidad de las crías de cada pareja\r\n        ") + heading +
-                     "\r\n\r\n" + columns + "\r\n";
+  std::string text = Tx("        Consanguinidad de las crías de cada pareja\r\n        ") +
+                     heading + "\r\n\r\n" + columns + "\r\n";
   for (const std::string& line : lines) text += line + "\r\n";
   p.printer.Write(text + Tx("\r\n* = desde el 6,25 %\r\n\f\r\n"));
   FinishPrintJob(p);

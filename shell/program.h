@@ -5,14 +5,13 @@
 #include <filesystem>
 #include <utility>
 
+#include "data/bird_base_reader.h"
 #include "data/breeder_record.h"
 #include "data/pair_record.h"
 #include "print/printer.h"
 #include "shell/colour_table.h"
 #include "shell/console.h"
 #include "shell/spinner.h"
-
-class BirdBaseReader;
 
 struct Program {
   Program(Console& c, Printer& pr, std::filesystem::path d)
@@ -32,6 +31,8 @@ struct Program {
   ::ColourTable ColourTable{};
   Spinner baseSpinner{12, 35};  // AdvanceSpinner: between the brackets of "Procesando [ ]"
   Spinner placedSpinner{0, 0};  // AdvanceSpinnerAt: its own place and cycle
+  // The bird base as last opened: every screen and look-up opens it through here.
+  BirdBaseShelf birdBases;
   // The bird base while a pair screen runs, opened once for the inbreeding on every card shown.
   const BirdBaseReader* pairBase = nullptr;
 };

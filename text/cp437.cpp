@@ -167,17 +167,30 @@ std::string FromUtf8(std::string_view s) {
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
-    if (b >= 0x20 && b < 0x80)
-      out += static_cast<char>(b);
-    else if (b == '\n' || b == '\r' || b == '\f')
+  AppendAsUtf8(out, bytes);
+  return out;
+}
+
+void AppendAsUtf8(std::string& out, std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    // A run of plain ASCII goes as it is, at once.
+    size_t end = i;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[end]) < 0x80)
+      ++end;
+    if (end > i) {
+      out.append(bytes.data() + i, end - i);
+      if (end == bytes.size()) return;
+      i = end;
+    }
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b == '\n' || b == '\r' || b == '\f')
       out += static_cast<char>(b);
     else if (b < 0x20)
       out += ' ';
     else
       AppendUtf8(out, kTable[b]);
   }
-  return out;
 }
 
 std::string BlankControls(std::string_view bytes) {

@@ -28,6 +28,8 @@ std::string FromUtf8(std::string_view utf8);
 // Line feed, carriage return and form feed are kept, since they shape a stream; every other
 // control byte (a zero byte of a field never written, a tab) becomes a blank.
 std::string ToUtf8(std::string_view bytes);
+// The same, added to the end of out.
+void AppendAsUtf8(std::string& out, std::string_view bytes);
 
 // The bytes with every control byte (below 32) as a blank: a field's text as it goes on paper,
 // where a form feed or a line end of its own would break the sheet.

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,7 @@ namespace {
 struct Arguments {
   fs::path dir = ".";
   std::vector<std::string> words;  // the positional ones
-  bool help = false, pair = false, noBom = false, dryRun = false, replace = false;
+  bool help = false, pair = false, all = false, noBom = false, dryRun = false, replace = false;
   int generations = 0, perMale = 2;
   double threshold = 0.0625;
   std::string output, templateFolder, csv;
@@ -63,7 +64,8 @@ enum OptionId {
   kTemplate,
   kPerMale,
   kThreshold,
-  kCsv
+  kCsv,
+  kAll
 };
 
 struct Option {
@@ -133,7 +135,88 @@ constexpr const char* kBirdWords = "CRIADOR ANILLA AÑO (o ANILLA-DE-FICHA AÑO)
 
 const Command& CommandNamed(const char* name);
 
+// F of every bird of the base at once: the mean by year of birth, the twenty most inbred, and with
+// --csv every bird's F.
+int InbreedingOfAll(const Arguments& a) {
+  const Command& c = CommandNamed("consanguinidad");
+  if (!a.words.empty()) return UsageError(c, "--todos no lleva pájaros: sobra " + a.words[0]);
+  if (a.pair || a.generations)
+    return UsageError(c,
+                      "--todos usa todo el pedigrí de cada pájaro, sin --pareja ni --generaciones");
+  const BirdBaseReader base(a.dir, nullptr, false);
+  if (base.Failed()) return Fail(c, Show(base.Error()));
+  const std::vector<BirdInbreeding> birds = InbreedingOfEveryBird(base);
+  const BirdNames names = BirdNames::OfDataDirectory(a.dir);
+  const auto key = [&](const BirdInbreeding& b) {
+    return std::string_view(base.At(b.record).birdKey, 15);
+  };
+  std::cout << "Consanguinidad (F) de los " << birds.size()
+            << " pájaros de la base general, con todo su pedigrí\n\n";
+  // By the year the key ends in; keys without one apart.
+  struct Year {
+    long birds = 0;
+    double sum = 0, most = 0;
+  };
+  std::map<long, Year> years;
+  std::vector<const BirdInbreeding*> loops;
+  for (const BirdInbreeding& b : birds) {
+    if (b.loop) {
+      loops.push_back(&b);
+      continue;
+    }
+    const std::string year(names.SplitViews(key(b)).year);
+    long y = -1;
+    if (!WholeNumber(year, 1000, 9999, y)) y = -1;
+    Year& t = years[y];
+    ++t.birds;
+    t.sum += b.f;
+    t.most = std::max(t.most, b.f);
+  }
+  std::cout << "Año      Pájaros    F media   F máxima\n";
+  for (const auto& [y, t] : years) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%9ld  %9s  %9s\n", t.birds,
+                  PercentText(t.sum / static_cast<double>(t.birds)).c_str(),
+                  PercentText(t.most).c_str());
+    std::cout << (y < 0 ? std::string("sin año") : std::to_string(y) + "   ") << line;
+  }
+  // The most inbred first; of equal F, the earlier in the base.
+  std::vector<const BirdInbreeding*> ranked;
+  for (const BirdInbreeding& b : birds)
+    if (!b.loop) ranked.push_back(&b);
+  const size_t top = std::min<size_t>(20, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<long>(top), ranked.end(),
+                    [](const BirdInbreeding* x, const BirdInbreeding* y) {
+                      return x->f != y->f ? x->f > y->f : x->record < y->record;
+                    });
+  if (top > 0)
+    std::cout << (top == 1 ? std::string("\nEl pájaro más consanguíneo:\n")
+                           : "\nLos " + std::to_string(top) + " pájaros más consanguíneos:\n");
+  for (size_t i = 0; i < top; ++i) {
+    const BirdRecord& r = base.At(ranked[i]->record);
+    char f[16];
+    std::snprintf(f, sizeof f, "%8s", PercentText(ranked[i]->f).c_str());
+    std::cout << "  " << f << "  "
+              << Show(names.Name(std::string_view(r.birdKey, 15), std::string_view(r.variety, 40)))
+              << "\n";
+  }
+  if (!loops.empty()) {
+    std::cout << "\nSin F, porque su pedigrí tiene un bucle (un pájaro figura como antepasado de "
+                 "sí mismo): "
+              << loops.size() << (loops.size() == 1 ? " pájaro" : " pájaros") << ", como "
+              << Show(names.Name(key(*loops.front()))) << ". Corrige sus fichas y regenera la "
+              << "base.\n";
+  }
+  if (!a.csv.empty()) {
+    std::string error;
+    if (!ExportInbreeding(a.csv, base, birds, names, error)) return Fail(c, Show(error));
+    std::cout << "\nLa F de cada pájaro, guardada en " << a.csv << "\n";
+  }
+  return 0;
+}
+
 int Inbreeding(const Arguments& a) {
+  if (a.all) return InbreedingOfAll(a);
   const Command& c = CommandNamed("consanguinidad");
   const std::vector<std::string> keys = Birds(a.words, a.pair ? 2 : 1);
   if (keys.empty())
@@ -344,17 +427,22 @@ const std::vector<Command>& Commands() {
       {"consanguinidad",
        "inbreeding",
        "Uso: zorvel consanguinidad CRIADOR ANILLA AÑO [--generaciones N] [--dir DIR]\n"
-       "     zorvel consanguinidad --pareja MACHO HEMBRA [--generaciones N] [--dir DIR]\n",
+       "     zorvel consanguinidad --pareja MACHO HEMBRA [--generaciones N] [--dir DIR]\n"
+       "     zorvel consanguinidad --todos [--csv FICHERO.csv] [--dir DIR]\n",
        "Calcula el coeficiente de consanguinidad de Wright (F) de un pájaro con el pedigrí de\n"
        "la base general (GTIPOS.DAT), o con --pareja el que tendrían las crías de ese macho y\n"
        "esa hembra. Un pájaro se escribe CRIADOR ANILLA AÑO (12AB 401 2026) o con la anilla\n"
        "como en la ficha y el año (12AB-401 2026). Usa todo el pedigrí registrado, o sólo N\n"
        "generaciones (de 1 a 99). Los padres desconocidos cuentan como fundadores sin\n"
-       "parentesco.\n",
+       "parentesco. Con --todos calcula de una vez la F de todos los pájaros de la base: da\n"
+       "la F media por año de nacimiento y los 20 pájaros más consanguíneos, y --csv guarda\n"
+       "la F de cada uno para una hoja de cálculo.\n",
        {kHelpOption,
         kDirOption,
         {"pareja", "pair", kPair, false},
-        {"generaciones", "generations", kGenerations, true}},
+        {"generaciones", "generations", kGenerations, true},
+        {"todos", "all", kAll, false},
+        {"csv", nullptr, kCsv, true}},
        Inbreeding},
       {"pedigri",
        "pedigree",
@@ -491,6 +579,9 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
         break;
       case kPair:
         a.pair = true;
+        break;
+      case kAll:
+        a.all = true;
         break;
       case kNoBom:
         a.noBom = true;

@@ -1,15 +1,22 @@
 #include "tools/csv_export.h"
 
 #include <algorithm>
+#include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
-#include "data/mating_plan.h"
 #include "data/breeder_file.h"
+#include "data/mating_plan.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
@@ -23,55 +30,177 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One CSV file of the export, gathered in memory and written whole.
+// Rows of CSV values added straight to the end of a text.
+class CsvRows {
+ public:
+  CsvRows(std::string& text, char delimiter) : text_(text), delimiter_(delimiter) {}
+  // A value of code page 437 kept as text, one a spreadsheet may read as it likes, a number,
+  // and UTF-8 as it is.
+  void Text(std::string_view cp437) {
+    Separate();
+    AppendCsvText(text_, cp437, delimiter_);
+  }
+  void Plain(std::string_view cp437) {
+    Separate();
+    AppendCsvValue(text_, cp437, delimiter_);
+  }
+  void Number(long v) {
+    Separate();
+    char digits[24];
+    text_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+  }
+  void Raw(std::string_view utf8) {
+    Separate();
+    text_ += utf8;
+  }
+  void EndRow() {
+    text_ += "\r\n";
+    first_ = true;
+  }
+  void Header(const std::vector<std::string>& names) {
+    for (const std::string& name : names) Raw(name);
+    EndRow();
+  }
+
+ private:
+  void Separate() {
+    if (!first_) text_ += delimiter_;
+    first_ = false;
+  }
+  std::string& text_;
+  char delimiter_;
+  bool first_ = true;
+};
+
+// One CSV file of the export: its byte-order mark and header, then its rows a piece at a time.
 class CsvFile {
  public:
-  CsvFile(const fs::path& path, const ExportOptions& options)
-      : out_(path), delimiter_(options.delimiter) {
-    if (options.byteOrderMark) Put(std::string(kUtf8Bom));
+  CsvFile(const fs::path& path, const ExportOptions& options,
+          const std::vector<std::string>& header)
+      : out_(path) {
+    std::string start(options.byteOrderMark ? kUtf8Bom : "");
+    CsvRows(start, options.delimiter).Header(header);
+    out_.Write(start);
   }
-  // The header, in UTF-8.
-  void Header(const std::vector<std::string>& names) {
-    std::string line;
-    for (size_t i = 0; i < names.size(); ++i)
-      line += (i ? std::string(1, delimiter_) : "") + names[i];
-    Put(line + "\r\n");
-  }
-  // A row of values made with Text and Plain.
-  void Row(const std::vector<std::string>& values) {
-    std::string line;
-    for (size_t i = 0; i < values.size(); ++i)
-      line += (i ? std::string(1, delimiter_) : "") + values[i];
-    Put(line + "\r\n");
-  }
-  // A code page 437 value kept as text, and one a spreadsheet may read as it likes.
-  std::string Text(std::string_view cp437) const { return CsvText(cp437, delimiter_); }
-  std::string Plain(std::string_view cp437) const { return CsvValue(cp437, delimiter_); }
-  bool Finish() {
-    if (!buffer_.empty()) out_.Write(buffer_);
-    buffer_.clear();
-    return out_.Commit(false);
-  }
+  bool Write(std::string_view piece) { return out_.Write(piece); }
+  bool Finish() { return out_.Commit(false); }
   std::string Reason() const { return out_.Reason(); }
 
  private:
-  // Written a large block at a time.
-  void Put(const std::string& s) {
-    buffer_ += s;
-    if (buffer_.size() >= (1u << 20)) {
-      out_.Write(buffer_);
-      buffer_.clear();
-    }
-  }
   OutputFile out_;
-  std::string buffer_;
-  char delimiter_;
 };
 
-std::string Number(long v) {
-  return std::to_string(v);
+template <size_t N>
+std::string_view View(const char (&field)[N]) {
+  return std::string_view(field, N);
 }
 
+// A piece of a file's rows, made apart: its text and how many rows it holds, or why it could
+// not be made.
+struct Piece {
+  std::string text;
+  long rows = 0;
+  std::string error;
+};
+
+// Makes pieces 0 to n - 1 on the machine's cores, a few at a time, and hands them to take in
+// their order; what waits never grows beyond a few pieces. Stops at the first piece that cannot
+// be made (with its error) or taken.
+bool InOrderOnCores(size_t n, const std::function<bool(size_t, Piece&)>& make,
+                    const std::function<bool(Piece&)>& take, std::string& error) {
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  const size_t window = 2 * workers;
+  std::vector<Piece> pieces(window);
+  std::vector<int> made(window, 0);  // 0 not yet, 1 made, -1 failed
+  std::mutex m;
+  std::condition_variable changed;
+  size_t next = 0, taken = 0;
+  bool stop = false;
+  const auto work = [&] {
+    std::unique_lock lock(m);
+    while (true) {
+      changed.wait(lock, [&] { return stop || next >= n || next < taken + window; });
+      if (stop || next >= n) return;
+      const size_t i = next++;
+      lock.unlock();
+      Piece piece;
+      const bool ok = make(i, piece);
+      lock.lock();
+      pieces[i % window] = std::move(piece);
+      made[i % window] = ok ? 1 : -1;
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned t = 0; t < workers && t < n; ++t) helpers.emplace_back(work);
+  bool ok = true;
+  for (size_t i = 0; i < n && ok; ++i) {
+    std::unique_lock lock(m);
+    changed.wait(lock, [&] { return made[i % window] != 0; });
+    ok = made[i % window] == 1;
+    Piece piece = std::move(pieces[i % window]);
+    made[i % window] = 0;
+    taken = i + 1;
+    changed.notify_all();
+    lock.unlock();
+    if (!ok) error = piece.error;
+    ok = ok && take(piece);
+  }
+  {
+    std::lock_guard lock(m);
+    stop = true;
+  }
+  changed.notify_all();
+  for (std::thread& h : helpers) h.join();
+  return ok;
+}
+
+// The rows of a season's cards.
+void PairRows(CsvRows& rows, const std::vector<PairRecord>& pairs, std::string_view number,
+              std::string_view digits, std::string_view file, long season) {
+  for (size_t n = 1; n <= pairs.size(); ++n) {
+    const PairRecord& r = pairs[n - 1];
+    rows.Text(number);
+    rows.Number(season);
+    rows.Text(digits);
+    rows.Plain(file);
+    rows.Number(static_cast<long>(n));
+    if (r.status == Active || r.status == Dropped)
+      rows.Raw(r.status == Active ? "activa" : "baja");
+    else
+      rows.Number(r.status);
+    for (const ParentEntry* e : {&r.male, &r.female}) {
+      const BirdPartViews ring = SplitCardRingViews(View(e->ring));
+      rows.Text(ring.breeder);
+      rows.Text(ring.ring);
+      rows.Text(View(e->year));
+      rows.Plain(View(e->variety));
+      rows.Plain(View(e->origin));
+    }
+    for (const LayingEntry& c : r.clutches) {
+      rows.Text(View(c.date));
+      rows.Raw(IsClutchEmpty(c) ? "" : IsoDate(View(c.date), season));
+      for (int16_t v : {c.eggs, c.failed, c.hatched, c.dead}) rows.Number(v);
+      rows.Text(View(c.rings));
+    }
+    rows.Text(View(r.remarks));
+    rows.EndRow();
+  }
+}
+
+// The rows of the birds of the base.
+void BirdRows(CsvRows& rows, const BirdRecord* birds, size_t n, const BirdNames& names) {
+  for (const BirdRecord* r = birds; r != birds + n; ++r) {
+    for (const char* key : {r->birdKey, r->fatherKey, r->motherKey}) {
+      const BirdPartViews parts = names.SplitViews(std::string_view(key, 15));
+      rows.Text(parts.breeder);
+      rows.Text(parts.ring);
+      rows.Text(parts.year);
+      if (key == r->birdKey) rows.Plain(View(r->variety));
+    }
+    rows.EndRow();
+  }
+}
 
 }  // namespace
 
@@ -97,10 +226,24 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
     return false;
   }
   std::sort(files.begin(), files.end());
-  const BirdBaseReader base(dataDir, nullptr, false);
-  if (base.Failed()) {
-    error = base.Error();
-    return false;
+  struct SeasonFile {
+    std::string file, number, digits;
+  };
+  std::vector<SeasonFile> seasons;
+  for (const std::string& file : files) {
+    SeasonFile s{file, {}, {}};
+    if (SeasonOfFileName(file, breeders, s.number, s.digits)) seasons.push_back(std::move(s));
+  }
+  // Only read: a base that is not there is not made, and holds no bird.
+  long birdCount = 0;
+  const auto baseFile = DataFilePath(dataDir, kBirdBaseFile);
+  if (baseFile && fs::exists(*baseFile, ec)) {
+    RecordFile base(*baseFile, kBirdRecordSize);
+    if (!base.IsOpen()) {
+      error = base.Error();
+      return false;
+    }
+    birdCount = base.Count();
   }
 
   // Everything goes into a folder of its own beside the destination, which takes its place only
@@ -112,66 +255,68 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
   }
   ExportCounts made;
   const BirdNames names = BirdNames::OfDataDirectory(dataDir);
-  CsvFile people(folder.Path() / "criadores.csv", options);
-  people.Header(BreederColumns());
+  const char delimiter = options.delimiter;
+  CsvFile people(folder.Path() / "criadores.csv", options, BreederColumns());
+  std::string text;
+  CsvRows rows(text, delimiter);
   for (const BreederRecord& b : breeders) {
-    people.Row({people.Text(Whole(b.breederNumber)), people.Plain(Whole(b.name)),
-                people.Plain(Whole(b.surnames)), people.Text(Whole(b.workingYear))});
+    rows.Text(View(b.breederNumber));
+    rows.Plain(View(b.name));
+    rows.Plain(View(b.surnames));
+    rows.Text(View(b.workingYear));
+    rows.EndRow();
     ++made.breeders;
   }
+  people.Write(text);
 
-  CsvFile cards(folder.Path() / "parejas.csv", options);
-  cards.Header(PairColumns());
-  std::vector<PairRecord> pairs;
+  // The cards and the birds are written a piece at a time, each piece made on a core of its own:
+  // a season's cards, a block of the base.
+  CsvFile cards(folder.Path() / "parejas.csv", options, PairColumns());
   const long thisYear = ThisYear();
-  for (const std::string& file : files) {
-    std::string number, digits;
-    if (!SeasonOfFileName(file, breeders, number, digits)) continue;
-    if (!ReadSeasonPairs(dataDir / file, pairs, error)) return false;
-    const long season = SeasonOfDigits(digits, thisYear);
-    for (size_t n = 1; n <= pairs.size(); ++n) {
-      const PairRecord& r = pairs[n - 1];
-      std::vector<std::string> row = {cards.Text(number),
-                                      Number(season),
-                                      cards.Text(digits),
-                                      cards.Plain(file),
-                                      Number(static_cast<long>(n)),
-                                      r.status == Active    ? "activa"
-                                      : r.status == Dropped ? "baja"
-                                                            : Number(r.status)};
-      for (const ParentEntry* e : {&r.male, &r.female}) {
-        const BirdParts ring = SplitCardRing(Whole(e->ring));
-        for (const std::string& v : {ring.breeder, ring.ring, Whole(e->year)})
-          row.push_back(cards.Text(v));
-        row.push_back(cards.Plain(Whole(e->variety)));
-        row.push_back(cards.Plain(Whole(e->origin)));
-      }
-      for (const LayingEntry& c : r.clutches) {
-        row.push_back(cards.Text(Whole(c.date)));
-        row.push_back(IsClutchEmpty(c) ? "" : IsoDate(Whole(c.date), season));
-        for (int16_t v : {c.eggs, c.failed, c.hatched, c.dead}) row.push_back(Number(v));
-        row.push_back(cards.Text(Whole(c.rings)));
-      }
-      row.push_back(cards.Text(Whole(r.remarks)));
-      cards.Row(row);
-      ++made.pairs;
-    }
-  }
+  const auto take = [](CsvFile& file, long& count) {
+    return [file = &file, count = &count](Piece& piece) {
+      *count += piece.rows;
+      return file->Write(piece.text);
+    };
+  };
+  const auto stopped = [&](const CsvFile& file) {
+    if (error.empty()) error = Tx("No se pudo escribir la exportación: ") + file.Reason() + ".";
+    return false;
+  };
+  if (!InOrderOnCores(
+          seasons.size(),
+          [&](size_t i, Piece& piece) {
+            std::vector<PairRecord> pairs;
+            if (!ReadSeasonPairs(dataDir / seasons[i].file, pairs, piece.error)) return false;
+            CsvRows pieceRows(piece.text, delimiter);
+            PairRows(pieceRows, pairs, seasons[i].number, seasons[i].digits, seasons[i].file,
+                     SeasonOfDigits(seasons[i].digits, thisYear));
+            piece.rows = static_cast<long>(pairs.size());
+            return true;
+          },
+          take(cards, made.pairs), error))
+    return stopped(cards);
 
-  CsvFile birds(folder.Path() / "pajaros.csv", options);
-  birds.Header(BirdColumns());
-  for (size_t i = 0; i < base.Count(); ++i) {
-    const BirdRecord& r = base.At(i);
-    std::vector<std::string> row;
-    for (const char* key : {r.birdKey, r.fatherKey, r.motherKey}) {
-      const BirdParts parts = names.Split(std::string_view(key, 15));
-      for (const std::string& v : {parts.breeder, parts.ring, parts.year})
-        row.push_back(birds.Text(v));
-      if (key == r.birdKey) row.push_back(birds.Plain(Whole(r.variety)));
-    }
-    birds.Row(row);
-    ++made.birds;
-  }
+  CsvFile birds(folder.Path() / "pajaros.csv", options, BirdColumns());
+  constexpr long kBlock = 16384;
+  if (!InOrderOnCores(
+          static_cast<size_t>((birdCount + kBlock - 1) / kBlock),
+          [&](size_t i, Piece& piece) {
+            const long first = static_cast<long>(i) * kBlock + 1;
+            const long n = std::min(kBlock, birdCount - first + 1);
+            std::vector<BirdRecord> block(static_cast<size_t>(n));
+            RecordFile base(*baseFile, kBirdRecordSize);
+            if (!base.ReadBlock(first, n, block.data())) {
+              piece.error = base.Error();
+              return false;
+            }
+            CsvRows pieceRows(piece.text, delimiter);
+            BirdRows(pieceRows, block.data(), block.size(), names);
+            piece.rows = n;
+            return true;
+          },
+          take(birds, made.birds), error))
+    return stopped(birds);
   for (CsvFile* f : {&people, &cards, &birds}) {
     if (!f->Finish()) {
       error = Tx("No se pudo escribir la exportación: ") + f->Reason() + ".";
@@ -187,6 +332,36 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
   return true;
 }
 
+bool ExportInbreeding(const fs::path& destination, const BirdBaseReader& base,
+                      const std::vector<BirdInbreeding>& birds, const BirdNames& names,
+                      std::string& error) {
+  const ExportOptions options;
+  CsvFile file(destination, options, {"criador", "anilla", "año", "variedad", "f_por_ciento"});
+  std::string text;
+  CsvRows rows(text, options.delimiter);
+  for (const BirdInbreeding& b : birds) {
+    const BirdRecord& r = base.At(b.record);
+    const BirdPartViews parts = names.SplitViews(View(r.birdKey));
+    rows.Text(parts.breeder);
+    rows.Text(parts.ring);
+    rows.Text(parts.year);
+    rows.Plain(View(r.variety));
+    char f[32];
+    std::snprintf(f, sizeof f, "%.4f", b.f * 100);
+    rows.Raw(b.loop ? "" : f);  // a pedigree with a loop gives no F
+    rows.EndRow();
+    if (text.size() >= (size_t{1} << 20)) {
+      file.Write(text);
+      text.clear();
+    }
+  }
+  if (!file.Write(text) || !file.Finish()) {
+    error = Tx("No se puede escribir ") + destination.string() + ": " + file.Reason() + ".";
+    return false;
+  }
+  return true;
+}
+
 bool ExportMatingPlan(const fs::path& destination, const MatingTable& table, const MatingPlan& plan,
                       const BirdNames& names, std::string& error) {
   std::error_code ec;
@@ -196,29 +371,38 @@ bool ExportMatingPlan(const fs::path& destination, const MatingTable& table, con
   }
   OutputFolder folder(destination);
   const ExportOptions options;
-  CsvFile cells(folder.Path() / "tabla.csv", options);
   std::vector<std::string> header = {"macho", "media"};
   for (const std::string& h : table.hens) header.push_back(cp437::ToUtf8(names.Name(h)));
-  cells.Header(header);
+  CsvFile cells(folder.Path() / "tabla.csv", options, header);
+  std::string text;
+  CsvRows rows(text, options.delimiter);
   const auto percent = [](double f) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", f * 100);
     return std::string(text);
   };
   for (size_t m = 0; m < table.males.size(); ++m) {
-    std::vector<std::string> row = {cells.Plain(names.Name(table.males[m])),
-                                    percent(table.maleMean[m])};
-    for (double f : table.f[m]) row.push_back(percent(f));
-    cells.Row(row);
+    rows.Plain(names.Name(table.males[m]));
+    rows.Raw(percent(table.maleMean[m]));
+    for (double f : table.f[m]) rows.Raw(percent(f));
+    rows.EndRow();
   }
-  CsvFile pairs(folder.Path() / "plan.csv", options);
-  pairs.Header({"hembra", "macho", "f_crias"});
+  cells.Write(text);
+  text.clear();
+  CsvFile pairs(folder.Path() / "plan.csv", options, {"hembra", "macho", "f_crias"});
   for (size_t h = 0; h < table.hens.size(); ++h) {
     const int m = plan.maleOfHen[h];
-    pairs.Row({pairs.Plain(names.Name(table.hens[h])),
-               m < 0 ? "" : pairs.Plain(names.Name(table.males[m])),
-               m < 0 ? "" : percent(table.f[m][h])});
+    rows.Plain(names.Name(table.hens[h]));
+    if (m < 0) {
+      rows.Raw("");
+      rows.Raw("");
+    } else {
+      rows.Plain(names.Name(table.males[m]));
+      rows.Raw(percent(table.f[m][h]));
+    }
+    rows.EndRow();
   }
+  pairs.Write(text);
   if (!folder.IsOpen() || !cells.Finish() || !pairs.Finish() || !folder.Commit()) {
     error = Tx("No se pudo escribir ") + destination.string() + ": " +
             (folder.IsOpen() ? cells.Reason() : folder.Reason()) + ".";

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "data/bird_base_reader.h"
 #include "data/bird_name.h"
+#include "data/kinship.h"
 #include "data/mating_plan.h"
 
 struct ExportCounts {
@@ -24,5 +26,11 @@ bool ExportCsv(const std::filesystem::path& dataDir, const std::filesystem::path
 
 // The mating table and plan for a spreadsheet: tabla.csv (a row a male, a column a hen, the F of
 // their young in %) and plan.csv (each hen, her male, their young's F) in a new folder.
+// Every bird's F for a spreadsheet: a file of breeder, ring, year, variety and F in % (empty for
+// a bird whose pedigree has a loop).
+bool ExportInbreeding(const std::filesystem::path& destination, const BirdBaseReader& base,
+                      const std::vector<BirdInbreeding>& birds, const BirdNames& names,
+                      std::string& error);
+
 bool ExportMatingPlan(const std::filesystem::path& destination, const MatingTable& table,
                       const MatingPlan& plan, const BirdNames& names, std::string& error);

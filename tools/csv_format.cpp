@@ -1,30 +1,45 @@
 #include "tools/csv_format.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
 #include "data/text_field.h"
 #include "text/cp437.h"
 
-std::string CsvValue(std::string_view text, char delimiter) {
-  const std::string utf8 = cp437::ToUtf8(TrimRight(text));
-  if (utf8.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string::npos) return utf8;
-  std::string quoted = "\"";
-  for (char c : utf8) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
+namespace {
+
+std::string_view WithoutTrailingBlanks(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return s.substr(0, n);
 }
 
-namespace {
+// Every quote from start on doubled, times times.
+void DoubleQuotes(std::string& out, size_t start, int times) {
+  if (out.find('"', start) == std::string::npos) return;
+  const std::string text = out.substr(start);
+  out.resize(start);
+  for (char c : text) {
+    if (c == '"') out.append(static_cast<size_t>(times), '"');
+    out += c;
+  }
+}
 
 // A value a spreadsheet would turn into a number or a date, or run as a formula.
 bool SpreadsheetWouldChange(std::string_view v) {
   if (v.empty()) return false;
   if (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@') return true;
+  static constexpr auto kAlongside = [] {
+    std::array<bool, 256> a{};
+    for (unsigned char c : std::string_view("./:-, %eE")) a[c] = true;
+    return a;
+  }();
   bool digit = false;
   for (char c : v) {
     if (c >= '0' && c <= '9')
       digit = true;
-    else if (std::string_view("./:-, %eE").find(c) == std::string_view::npos)
+    else if (!kAlongside[static_cast<unsigned char>(c)])
       return false;
   }
   return digit;
@@ -32,12 +47,42 @@ bool SpreadsheetWouldChange(std::string_view v) {
 
 }  // namespace
 
+void AppendCsvValue(std::string& out, std::string_view text, char delimiter) {
+  const size_t start = out.size();
+  cp437::AppendAsUtf8(out, WithoutTrailingBlanks(text));
+  bool special = false;
+  for (size_t i = start; i < out.size() && !special; ++i) {
+    const char c = out[i];
+    special = c == delimiter || c == '"' || c == '\r' || c == '\n';
+  }
+  if (!special) return;
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), '"');
+  DoubleQuotes(out, start + 1, 1);
+  out += '"';
+}
+
+void AppendCsvText(std::string& out, std::string_view text, char delimiter) {
+  const std::string_view value = WithoutTrailingBlanks(text);
+  if (!SpreadsheetWouldChange(value)) return AppendCsvValue(out, value, delimiter);
+  // The formula ="..." holds quotes, so the value is quoted whole: each quote of the text is
+  // doubled for the formula and again for the file.
+  out += "\"=\"\"";
+  const size_t start = out.size();
+  cp437::AppendAsUtf8(out, value);
+  DoubleQuotes(out, start, 3);
+  out += "\"\"\"";
+}
+
+std::string CsvValue(std::string_view text, char delimiter) {
+  std::string out;
+  AppendCsvValue(out, text, delimiter);
+  return out;
+}
+
 std::string CsvText(std::string_view text, char delimiter) {
-  const std::string value = TrimRight(text);
-  if (!SpreadsheetWouldChange(value)) return CsvValue(value, delimiter);
-  std::string formula = "=\"";
-  for (char c : value) formula += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return CsvValue(formula + "\"", delimiter);
+  std::string out;
+  AppendCsvText(out, text, delimiter);
+  return out;
 }
 
 std::string CsvUnwrapText(std::string_view field) {
@@ -131,9 +176,22 @@ std::string IsoDate(std::string_view cardDate, long season) {
   }
   if (month == 2 && day == 29 && !((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
     return {};
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
+  if (year < 0 || year > 9999) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
+  }
+  const auto digit = [](int v) { return static_cast<char>('0' + v); };
+  return {digit(year / 1000),
+          digit(year / 100 % 10),
+          digit(year / 10 % 10),
+          digit(year % 10),
+          '-',
+          digit(month / 10),
+          digit(month % 10),
+          '-',
+          digit(day / 10),
+          digit(day % 10)};
 }
 
 namespace {

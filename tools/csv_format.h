@@ -13,6 +13,9 @@ std::string CsvValue(std::string_view cp437Text, char delimiter);
 // date or a formula (a ring 001, a date 10/03/10, a remark "=...") goes as the text formula
 // ="...", which every spreadsheet shows as that text.
 std::string CsvText(std::string_view cp437Text, char delimiter);
+// The same two, added to the end of out: the export writes millions of them.
+void AppendCsvValue(std::string& out, std::string_view cp437Text, char delimiter);
+void AppendCsvText(std::string& out, std::string_view cp437Text, char delimiter);
 // The value again from a field read back: ="..." unwrapped.
 std::string CsvUnwrapText(std::string_view field);
 

@@ -1,6 +1,7 @@
 #include "data/bird_base_reader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <random>
 
@@ -56,6 +57,36 @@ TEST(BirdBaseReaderTest, SameAsTheLinearScanOnSortedAndShuffledBases) {
   }
 }
 
+// A base large enough to be read in parts: the children still come in file order, with keys
+// shorter and longer than eight bytes and parents padded with zero bytes.
+TEST(BirdBaseReaderTest, ChildrenOfALargeBaseInFileOrder) {
+  std::mt19937 rng(2026);
+  const std::vector<std::string> parents = {"7", "AB12", "AB1234567", "AB12345678901", "AB1234568"};
+  std::vector<BirdRecord> records;
+  for (int i = 0; i < 70000; ++i) {
+    BirdRecord r = MakeBirdRecord(std::to_string(i), "",
+                                  parents[rng() % parents.size()] + (rng() % 3 ? "" : "0"),
+                                  parents[rng() % parents.size()]);
+    if (rng() % 4 == 0) std::replace(r.fatherKey, r.fatherKey + 15, ' ', '\0');
+    records.push_back(r);
+  }
+  const std::filesystem::path dir = MakeTempDir();
+  std::string bytes;
+  for (const BirdRecord& r : records) bytes += Bytes(r);
+  std::ofstream(dir / kBirdBaseFile, std::ios::binary) << bytes;
+  BirdBaseReader base(dir);
+  for (const std::string& key : parents) {
+    std::vector<const BirdRecord*> expected;
+    for (const BirdRecord& r : records)
+      if (KeyFieldEquals(r.fatherKey, key) || KeyFieldEquals(r.motherKey, key))
+        expected.push_back(&r);
+    const auto got = base.ChildrenOf(key);
+    ASSERT_EQ(got.size(), expected.size()) << key;
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(Bytes(*got[i]), Bytes(*expected[i])) << key;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(BirdBaseReaderTest, AbsentUnreadableAndOddBases) {
   const std::filesystem::path dir = MakeTempDir();
   {
@@ -81,5 +112,41 @@ TEST(BirdBaseReaderTest, AbsentUnreadableAndOddBases) {
   EXPECT_TRUE(odd.Find("K1"));
   EXPECT_FALSE(odd.Find(""));
   EXPECT_FALSE(odd.Find("   "));
+  std::filesystem::remove_all(dir);
+}
+
+// The shelf hands back the reader it kept while the file is the same file, and a new one once
+// it was replaced, rewritten or removed.
+TEST(BirdBaseShelfTest, KeepsTheReaderWhileTheFileIsTheSame) {
+  const std::filesystem::path dir = MakeTempDir();
+  const auto write = [&](const char* variety) {
+    std::ofstream(dir / kBirdBaseFile, std::ios::binary)
+        << Bytes(MakeBirdRecord("K1", variety, "", ""));
+  };
+  write("Verde");
+  BirdBaseShelf shelf;
+  const auto first = shelf.Open(dir);
+  EXPECT_EQ(shelf.Open(dir), first);
+  EXPECT_EQ(Trimmed(first->Find("K1")->variety), "Verde");
+  // Rewritten in place with the same size: the modification time tells.
+  std::filesystem::last_write_time(
+      dir / kBirdBaseFile,
+      std::filesystem::last_write_time(dir / kBirdBaseFile) - std::chrono::seconds(5));
+  const auto touched = shelf.Open(dir);
+  EXPECT_NE(touched, first);
+  EXPECT_EQ(shelf.Open(dir), touched);
+  // Replaced by another file, as a regeneration does.
+  const std::filesystem::path other = dir / "new";
+  std::ofstream(other, std::ios::binary)
+      << Bytes(MakeBirdRecord("K1", "Agata", "", "")) << Bytes(MakeBirdRecord("K2", "", "", ""));
+  std::filesystem::rename(other, dir / kBirdBaseFile);
+  const auto replaced = shelf.Open(dir);
+  EXPECT_NE(replaced, touched);
+  EXPECT_EQ(Trimmed(replaced->Find("K1")->variety), "Agata");
+  EXPECT_EQ(Trimmed(first->Find("K1")->variety), "Verde");  // a reader held keeps its file
+  // Removed: opening makes it again, empty.
+  std::filesystem::remove(dir / kBirdBaseFile);
+  EXPECT_EQ(shelf.Open(dir)->Count(), 0u);
+  EXPECT_EQ(shelf.Open(dir, nullptr, false)->Count(), 0u);
   std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,9 @@
 #include "data/bird_base.h"
 
+#include <cstring>
+#include <map>
+#include <random>
+
 #include "shell/screenkit.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
@@ -25,6 +29,34 @@ TEST(BirdKeys, AdultRule) {
     Store(ring, c.ring);
     Store(year, c.year);
     EXPECT_EQ(AdultBirdKey(ring, year), c.key) << c.ring;
+  }
+}
+
+// The key fields the regeneration forms equal the texts of the rules, stored, on rings and years
+// with blanks, zero bytes, dashes in every place and tokens too long for the field.
+TEST(BirdKeys, FieldFormsEqualTheStoredTexts) {
+  std::mt19937 rng(11);
+  const char alphabet[] = {'1', '2', 'A', '-', ' ', '\0', '*', '\xA4'};
+  const auto text = [&](size_t most) {
+    std::string t(rng() % (most + 1), ' ');
+    for (char& c : t) c = alphabet[rng() % sizeof alphabet];
+    return t;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    char ring[10], year[4], field[15], expected[15];
+    Store(ring, text(10));
+    Store(year, text(4));
+    const std::string key = AdultBirdKey(ring, year);
+    EXPECT_EQ(AdultKeyField(ring, year, field), !key.empty());
+    Store(expected, key);
+    if (!key.empty()) {
+      EXPECT_EQ(std::string(field, 15), std::string(expected, 15)) << key;
+    }
+    const std::string breeder = text(4), token = text(14);
+    const long season = 1900 + static_cast<long>(rng() % 200);
+    YoungKeyField(breeder, token, std::to_string(season), field);
+    Store(expected, YoungBirdKey(breeder, token, season));
+    EXPECT_EQ(std::string(field, 15), std::string(expected, 15)) << token;
   }
 }
 
@@ -111,6 +143,49 @@ TEST_F(BirdBase, InMemoryBaseFollowsTheSameRules) {
   EXPECT_EQ(Trimmed(all[0].fatherKey), "F2");
   EXPECT_EQ(Trimmed(all[1].variety), "Verde");
   EXPECT_EQ(Trimmed(all[1].motherKey), "M1");
+}
+
+// Enough birds for the sort to split them over the cores: the result is the record-by-record
+// rules applied in order (kept here in a map), with keys of any bytes and most stored often.
+TEST(BirdBaseInMemory, ManyBirdsFollowTheRulesOneAtATime) {
+  std::mt19937 rng(5);
+  std::vector<std::string> keys(30000);
+  for (std::string& k : keys) {
+    k.assign(15, ' ');
+    const size_t length = 1 + rng() % 15;
+    for (size_t i = 0; i < length; ++i)
+      k[i] = static_cast<char>(rng() % 4 == 0 ? rng() : '0' + rng() % 3);
+  }
+  std::map<std::string, BirdRecord> expected;
+  BirdBaseInMemory base;
+  for (int i = 0; i < 150000; ++i) {
+    const std::string& key = keys[rng() % keys.size()];
+    const bool adult = rng() % 3 == 0;
+    const BirdRecord r = MakeBirdRecord(key, adult ? "V" + std::to_string(rng() % 40) : "",
+                                        adult ? "" : "F" + std::to_string(rng() % 9999),
+                                        adult ? "" : "M" + std::to_string(i));
+    auto [it, added] = expected.try_emplace(key, r);
+    if (!added) {
+      BirdRecord merged = r;
+      const BirdRecord& stored = it->second;
+      if (adult) {
+        std::memcpy(merged.fatherKey, stored.fatherKey, 15);
+        std::memcpy(merged.motherKey, stored.motherKey, 15);
+      } else {
+        std::memcpy(merged.variety, stored.variety, 40);
+      }
+      it->second = merged;
+    }
+    adult ? base.StoreAdult(r) : base.StoreYoung(r);
+  }
+  const std::vector<BirdRecord> all = base.SortedRecords();
+  ASSERT_EQ(all.size(), expected.size());
+  EXPECT_EQ(base.Count(), expected.size());
+  size_t i = 0;
+  for (const auto& [key, r] : expected) {
+    ASSERT_EQ(std::memcmp(&all[i], &r, sizeof r), 0) << i << " " << key;
+    ++i;
+  }
 }
 
 TEST_F(BirdBase, LookUpTakesTheFirstMatchInFileOrderAcrossBlocks) {

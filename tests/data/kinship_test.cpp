@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <random>
@@ -158,4 +159,80 @@ TEST_F(InbreedingTest, AgreesWithTheTabularMethodOnRandomPedigrees) {
       }
     }
   }
+}
+
+// F of every bird in one pass equals F of each bird loaded alone, on random bases sorted and
+// not, with keys met twice (the first record is the bird), parents outside the base, blank keys
+// and enough birds for the look-ups to be shared out over the cores.
+TEST_F(InbreedingTest, EveryBirdAtOnceEqualsOneAtATime) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    const int n = seed < 3 ? 400 : 3000;
+    auto name = [](int i) { return "K" + std::to_string(100000 + i); };
+    std::vector<BirdRecord> records;
+    for (int i = 0; i < n; ++i) {
+      // Parents mostly among the twenty generations before; some unknown, some not in the base.
+      const auto parent = [&]() -> std::string {
+        if (i < 10 || rng() % 8 == 0) return "";
+        if (rng() % 10 == 0) return "X" + std::to_string(rng() % 50);
+        return name(std::max(0, i - 1 - static_cast<int>(rng() % 60)));
+      };
+      records.push_back(MakeBirdRecord(name(i), "Verde", parent(), parent()));
+      if (rng() % 20 == 0) records.push_back(MakeBirdRecord(name(i), "again", parent(), ""));
+    }
+    records.push_back(MakeBirdRecord("", "blank", name(5), name(6)));
+    const bool sorted = seed % 2 == 1;
+    if (sorted)
+      std::stable_sort(records.begin(), records.end(),
+                       [](const BirdRecord& a, const BirdRecord& b) {
+                         return std::memcmp(a.birdKey, b.birdKey, 15) < 0;
+                       });
+    else
+      std::shuffle(records.begin(), records.end(), rng);
+    {
+      std::ofstream out(dir / kBirdBaseFile, std::ios::binary);
+      for (const BirdRecord& r : records) out << Bytes(r);
+    }
+    BirdBaseReader base(dir);
+    ASSERT_EQ(base.Sorted(), sorted);
+    const std::vector<BirdInbreeding> all = InbreedingOfEveryBird(base);
+    std::string error;
+    ASSERT_EQ(all.size(), static_cast<size_t>(n));  // each key once, the blank one not at all
+    const auto alone = [&](const BirdInbreeding& b) {
+      const std::string key = Trimmed(base.At(b.record).birdKey);
+      Pedigree pedigree;
+      EXPECT_TRUE(pedigree.Load(base, {key}, -1, error)) << error;
+      return pedigree.Inbreeding(pedigree.NodeOf(key));
+    };
+    const BirdInbreeding* most = &all.front();
+    for (const BirdInbreeding& b : all) {
+      ASSERT_EQ(base.IndexOf(std::string_view(base.At(b.record).birdKey, 15)),
+                static_cast<long>(b.record));
+      ASSERT_FALSE(b.loop);
+      if (b.f > most->f) most = &b;
+      if (rng() % 60 == 0) {  // a sample
+        EXPECT_NEAR(b.f, alone(b), 1e-12) << b.record;
+      }
+    }
+    EXPECT_GT(most->f, 0.2);  // the pedigrees are inbred enough to tell
+    EXPECT_NEAR(most->f, alone(*most), 1e-12);
+  }
+  // A bird its own grandparent: it, its parent on the loop and their young have no F; the rest
+  // keep theirs.
+  Family()
+      .Child("A", "F1", "F2")
+      .Child("B", "A", "F3")
+      .Child("X", "C", "D")
+      .Child("C", "X", "B")
+      .Child("Y", "X", "A")
+      .Child("Z", "A", "B")
+      .WriteBase(dir);
+  BirdBaseReader loop(dir);
+  std::map<std::string, BirdInbreeding> byKey;
+  for (const BirdInbreeding& b : InbreedingOfEveryBird(loop))
+    byKey.emplace(Trimmed(loop.At(b.record).birdKey), b);
+  for (const char* looped : {"X", "C", "Y"}) EXPECT_TRUE(byKey.at(looped).loop) << looped;
+  for (const char* fine : {"A", "B", "Z", "D", "F1"}) EXPECT_FALSE(byKey.at(fine).loop) << fine;
+  EXPECT_DOUBLE_EQ(byKey.at("Z").f, 0.25);  // a parent and its young
 }

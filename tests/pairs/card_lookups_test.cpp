@@ -28,9 +28,10 @@ TEST_F(CardLookups, VarietyOfBird) {
                      Bytes(MakeBirdRecord("1234045", "Sin año", "", "")) +
                      Bytes(MakeBirdRecord("12-34567891998", "Diez", "", ""));
   WriteFile("GTIPOS.DAT", base);
-  EXPECT_EQ(FindVarietyOfBird(dir, "1234-045  ", "1998"), "Verde intenso");
-  EXPECT_EQ(FindVarietyOfBird(dir, "1234045   ", "    "), "");  // no "-": never found
-  EXPECT_EQ(FindVarietyOfBird(dir, "12-3456789", "1998"), "");  // ten characters: stored whole
-  EXPECT_EQ(FindVarietyOfBird(dir, "          ", "1998"), "");
-  EXPECT_EQ(FindVarietyOfBird(dir, "1234-045  ", "1999"), "");
+  const BirdBaseReader reader(dir);
+  EXPECT_EQ(FindVarietyOfBird(reader, "1234-045  ", "1998"), "Verde intenso");
+  EXPECT_EQ(FindVarietyOfBird(reader, "1234045   ", "    "), "");  // no "-": never found
+  EXPECT_EQ(FindVarietyOfBird(reader, "12-3456789", "1998"), "");  // ten characters: stored whole
+  EXPECT_EQ(FindVarietyOfBird(reader, "          ", "1998"), "");
+  EXPECT_EQ(FindVarietyOfBird(reader, "1234-045  ", "1999"), "");
 }

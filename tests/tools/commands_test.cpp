@@ -210,3 +210,41 @@ TEST_F(ToolCommands, TheStatisticsChartOfABreederAndOfTheClub) {
   EXPECT_NE(err.find("el criador ../X no está inscrito"), std::string::npos) << err;
   EXPECT_EQ(Tool({"estadisticas", "ab12", "2001"}, out, &err), 2);
 }
+
+// zorvel consanguinidad --todos: every bird's F at once, by year, the most inbred, the CSV.
+TEST_F(ToolCommands, TheInbreedingOfEveryBirdAtOnce) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("AB12")));
+  Family();  // 1 and 2 of 1999 full siblings, 3 their young of 2000 (F 25 %)
+  std::string out, err;
+  const std::string csv = (dir / "f.csv").string();
+  ASSERT_EQ(Tool({"consanguinidad", "--todos", "--csv", csv}, out, &err), 0) << err;
+  EXPECT_NE(out.find("Consanguinidad (F) de los 5 pájaros"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n1999           2     0,00 %     0,00 %\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n2000           1    25,00 %    25,00 %\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Los 5 pájaros más consanguíneos:\n   25,00 %  AB12-3 (2000) Agata\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(ReadFile("f.csv").find("AB12,\"=\"\"3\"\"\",\"=\"\"2000\"\"\",Agata,25.0000\r\n"),
+            std::string::npos)
+      << ReadFile("f.csv");
+  // A file that is there is not written over; what goes with --todos is told.
+  EXPECT_EQ(Tool({"consanguinidad", "--todos", "--csv", csv}, out, &err), 1);
+  EXPECT_EQ(Tool({"consanguinidad", "--todos", "AB12", "3", "2000"}, out, &err), 2);
+  EXPECT_EQ(Tool({"inbreeding", "--all", "--generations", "2"}, out, &err), 2);
+  // A bird recorded as its own parent has no F, and neither have its young; the rest have theirs.
+  ::Family()
+      .Child("AB1211999", "AB1241999", "")
+      .Child("AB1241999", "AB1211999", "")
+      .Child("AB1232000", "AB1211999", "AB1221999")
+      .Child("AB1251999", "", "")
+      .WriteBase(dir);
+  ASSERT_EQ(Tool({"consanguinidad", "--todos"}, out, &err), 0) << err;
+  EXPECT_NE(out.find("de los 5 pájaros"), std::string::npos) << out;
+  EXPECT_NE(out.find("tiene un bucle (un pájaro figura como antepasado de sí mismo): 3 pájaros"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Los 2 pájaros más consanguíneos:\n    0,00 %  AB12-2 (1999) Isabela\n"
+                     "    0,00 %  AB12-5 (1999) Verde\n"),
+            std::string::npos)
+      << out;
+}
