@@ -4,9 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <thread>
 
 #include "data/bird_base_reader.h"
+#include "data/cores.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
 
@@ -18,8 +18,7 @@ namespace {
 // blanks loses its first "-" unless it fills the field or the "-" ends it (then there is no
 // key); the year follows without its blanks.
 size_t AdultKeyChars(const char (&ring)[10], const char (&year)[4], char (&out)[14]) {
-  size_t n = sizeof ring;
-  while (n > 0 && (ring[n - 1] == ' ' || ring[n - 1] == '\0')) --n;
+  const size_t n = TrimRightView(std::string_view(ring, sizeof ring)).size();
   size_t length = 0;
   if (n == sizeof ring) {
     std::memcpy(out, ring, n);
@@ -33,11 +32,11 @@ size_t AdultKeyChars(const char (&ring)[10], const char (&year)[4], char (&out)[
     std::memcpy(out + dash, ring + dash + 1, n - dash - 1);
     length = n - 1;
   }
-  size_t b = 0, e = sizeof year;
-  while (b < e && year[b] == ' ') ++b;
-  while (e > b && (year[e - 1] == ' ' || year[e - 1] == '\0')) --e;
-  std::memcpy(out + length, year + b, e - b);
-  return length + (e - b);
+  size_t b = 0;
+  while (b < sizeof year && year[b] == ' ') ++b;
+  const std::string_view y = TrimRightView(std::string_view(year + b, sizeof year - b));
+  std::memcpy(out + length, y.data(), y.size());
+  return length + y.size();
 }
 
 }  // namespace
@@ -64,10 +63,8 @@ std::string YoungBirdKey(std::string_view breederNumber, std::string_view token,
 void YoungKeyField(std::string_view breederNumber, std::string_view token,
                    std::string_view seasonDigits, char (&key)[15]) {
   if (!token.empty() && token[0] == '*') token.remove_prefix(1);
-  size_t b = breederNumber.size();
-  while (b > 0 && (breederNumber[b - 1] == ' ' || breederNumber[b - 1] == '\0')) --b;
   size_t n = 0;
-  for (std::string_view part : {breederNumber.substr(0, b), token, seasonDigits}) {
+  for (std::string_view part : {TrimRightView(breederNumber), token, seasonDigits}) {
     const size_t take = std::min(part.size(), sizeof key - n);
     std::memcpy(key + n, part.data(), take);
     n += take;
@@ -191,10 +188,6 @@ uint64_t BigEndian(const char* bytes) {
 void PutBigEndian(uint64_t v, char* bytes, size_t n) {
   v = __builtin_bswap64(v);
   std::memcpy(bytes, &v, n);
-}
-
-unsigned Cores() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
 // Each distinct variety once: the adults of a club share a few dozen.
@@ -342,7 +335,7 @@ void BirdBaseInMemory::State::Add(Batch::Stores& b) {
 void BirdBaseInMemory::State::Sort() {
   const size_t n = count;
   sorted = std::make_unique_for_overwrite<Arrival[]>(n);
-  const unsigned cores = n < (size_t{1} << 15) ? 1 : Cores();
+  const unsigned cores = n < (size_t{1} << 15) ? 1 : Cores(8);
   std::vector<Arrival> splitters;
   if (cores > 1) {
     const size_t samples = cores * 64;
@@ -361,18 +354,12 @@ void BirdBaseInMemory::State::Sort() {
     return static_cast<size_t>(std::upper_bound(splitters.begin(), splitters.end(), a, KeyBefore) -
                                splitters.begin());
   };
-  const auto onCores = [&](const auto& work) {
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < cores; ++t) helpers.emplace_back(work, t);
-    work(0u);
-    for (std::thread& h : helpers) h.join();
-  };
   // Each core counts, then moves, the arrivals of a share of the chunks.
   std::vector<size_t> firstChunk(cores + 1, chunks.size());
   for (size_t c = 0, done = 0, core = 0; c < chunks.size(); done += chunks[c++].size())
     while (core < cores && done >= core * n / cores) firstChunk[core++] = c;
   std::vector<std::vector<size_t>> place(cores, std::vector<size_t>(cores, 0));
-  onCores([&](unsigned t) {
+  OnCores(cores, [&](unsigned t) {
     for (size_t c = firstChunk[t]; c < firstChunk[t + 1]; ++c)
       for (const Arrival& a : chunks[c]) ++place[t][rangeOf(a)];
   });
@@ -385,7 +372,7 @@ void BirdBaseInMemory::State::Sort() {
       start[r + 1] += counted;
     }
   }
-  onCores([&](unsigned t) {
+  OnCores(cores, [&](unsigned t) {
     for (size_t c = firstChunk[t]; c < firstChunk[t + 1]; ++c) {
       for (const Arrival& a : chunks[c]) sorted[place[t][rangeOf(a)]++] = a;
       std::vector<Arrival>().swap(chunks[c]);  // each chunk goes as soon as it is moved
@@ -393,7 +380,7 @@ void BirdBaseInMemory::State::Sort() {
   });
   chunks.clear();
   std::vector<size_t> distinct(cores, 0);
-  onCores([&](unsigned r) {
+  OnCores(cores, [&](unsigned r) {
     Arrival* first = sorted.get() + start[r];
     Arrival* last = sorted.get() + start[r + 1];
     std::sort(first, last, Before);

@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 #include "data/bird_base.h"
+#include "data/cores.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
 #include "io/error_reason.h"
@@ -25,8 +25,7 @@ constexpr size_t kKey = 15;
 
 // The key as stored, with trailing zero bytes read as blanks: the form that comparisons see.
 void Canonical(const char* field, char (&out)[kKey]) {
-  size_t n = kKey;
-  while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
+  const size_t n = TrimRightView(std::string_view(field, kKey)).size();
   std::memcpy(out, field, n);
   std::memset(out + n, ' ', kKey - n);
 }
@@ -155,20 +154,16 @@ std::vector<const BirdRecord*> BirdBaseReader::ChildrenOf(std::string_view key) 
     return ((bytes ^ want) & mask) == 0 && KeyFieldEquals(field, wanted);
   };
   // A large base is read in parts side by side, each part's children kept in file order.
-  const size_t parts =
-      count_ < (size_t{1} << 16) ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  const unsigned parts = count_ < (size_t{1} << 16) ? 1 : Cores(4);
   std::vector<std::vector<const BirdRecord*>> found(parts);
-  const auto scan = [&](size_t part) {
+  const auto scan = [&](unsigned part) {
     const size_t end = count_ * (part + 1) / parts;
     for (size_t i = count_ * part / parts; i < end; ++i) {
       const BirdRecord& r = records_[i];
       if (matches(r.fatherKey) || matches(r.motherKey)) found[part].push_back(&r);
     }
   };
-  std::vector<std::thread> helpers;
-  for (size_t part = 1; part < parts; ++part) helpers.emplace_back(scan, part);
-  scan(0);
-  for (std::thread& h : helpers) h.join();
+  OnCores(parts, scan);
   for (const auto& f : found) out.insert(out.end(), f.begin(), f.end());
   return out;
 }

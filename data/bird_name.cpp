@@ -37,15 +37,7 @@ BirdNames BirdNames::OfDataDirectory(const fs::path& dir) {
   return BirdNames(std::move(numbers));
 }
 
-namespace {
-
-std::string_view WithoutTrailingBlanks(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-  return s.substr(0, n);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 uint32_t BirdNames::Packed(std::string_view text) {
   uint32_t v = 0;
@@ -66,7 +58,7 @@ BirdParts BirdNames::Split(std::string_view key) const {
 }
 
 BirdPartViews BirdNames::SplitViews(std::string_view key) const {
-  const std::string_view k = WithoutTrailingBlanks(key);
+  const std::string_view k = TrimRightView(key);
   BirdPartViews parts;
   if (k.size() <= 4) {
     parts.year = k;
@@ -91,7 +83,7 @@ BirdPartViews BirdNames::SplitViews(std::string_view key) const {
       }
     }
   }
-  parts.breeder = WithoutTrailingBlanks(body.substr(0, breeder));
+  parts.breeder = TrimRightView(body.substr(0, breeder));
   std::string_view ring = body.substr(breeder);
   if (!ring.empty() && ring.front() == '-') ring.remove_prefix(1);  // a 10-character ring's own
   parts.ring = ring;
@@ -114,7 +106,7 @@ BirdParts SplitCardRing(std::string_view ring) {
 }
 
 BirdPartViews SplitCardRingViews(std::string_view ring) {
-  const std::string_view r = WithoutTrailingBlanks(ring);
+  const std::string_view r = TrimRightView(ring);
   BirdPartViews parts;
   const size_t dash = r.find('-');
   if (dash == std::string_view::npos || dash == 0) {

@@ -164,6 +164,11 @@ YearStatistics ComputeYearStatistics(const fs::path& dir, const char (&breederNu
   return out;
 }
 
+bool MeansTheClub(std::string_view number) {
+  const std::string n = ToUpper(TrimBoth(number));
+  return n.empty() || n == "TODO" || n == "TODOS";
+}
+
 ClubStatistics ComputeClubStatistics(const fs::path& dir, long firstYear, long lastYear) {
   ClubStatistics club;
   std::vector<BreederRecord> breeders;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct YearStatistics {
 YearStatistics ComputeYearStatistics(const std::filesystem::path& dir,
                                      const char (&breederNumber)[4], long firstYear, long lastYear,
                                      PairRecord& lastPair);
+
+// A breeder number typed that stands for the whole club: blank, "todos", or "todo" as a field of
+// four characters keeps it (code page 437, any case).
+bool MeansTheClub(std::string_view number);
 
 // The club: every enrolled breeder's seasons added up year by year, and each breeder's totals.
 struct ClubStatistics {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <queue>
-#include <thread>
 #include <unordered_map>
 
+#include "data/cores.h"
 #include "data/text_field.h"
 #include "text/cp437.h"
 
@@ -127,7 +127,7 @@ void Pedigree::WorkOutInbreeding() {
   mendelian_.assign(n, 1);
   // A generation's birds depend only on earlier ones: its families are worked out side by side
   // on the machine's cores, one of each set of full siblings.
-  const unsigned cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  const unsigned cores = Cores(4);
   std::vector<Scratch> scratch(cores);
   for (Scratch& sc : scratch) sc.l.assign(n, 0);
   std::vector<int> families;
@@ -158,11 +158,7 @@ void Pedigree::WorkOutInbreeding() {
       }
     };
     const unsigned threads = families.size() >= 64 ? cores : 1;
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t)
-      helpers.emplace_back(work, std::ref(scratch[t]), t, threads);
-    work(scratch[0], 0, threads);
-    for (std::thread& h : helpers) h.join();
+    OnCores(threads, [&](unsigned t) { work(scratch[t], t, threads); });
     for (size_t k = begin + 1; k < end; ++k) {
       const Links& bird = links_[order_[k]];
       if (bird.sire >= 0 && bird.dam >= 0 && links_[order_[k - 1]].sire == bird.sire &&
@@ -175,15 +171,12 @@ void Pedigree::WorkOutInbreeding() {
 
 std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base) {
   const size_t n = base.Count();
-  const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  const unsigned cores = Cores(8);
+  // Each record, dealt out over the cores in turn.
   const auto onCores = [&](const std::function<void(size_t)>& each) {
-    const auto part = [&](unsigned t) {
+    OnCores(cores, [&](unsigned t) {
       for (size_t k = t; k < n; k += cores) each(k);
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < cores; ++t) helpers.emplace_back(part, t);
-    part(0);
-    for (std::thread& h : helpers) h.join();
+    });
   };
   const auto place = [&](const char(&key)[15]) { return base.IndexOf(std::string_view(key, 15)); };
   // A node for each key, at its first record; then each node's parents found by their keys.

@@ -138,9 +138,8 @@ std::vector<std::string> MatingPlanLines(const MatingTable& t, const MatingPlan&
                     names.Name(t.males[m], t.maleVarieties[m]) + Tx("  media ") +
                     PercentText(t.maleMean[m]));
   for (size_t h = 0; h < t.hens.size(); ++h)
-    lines.push_back("  H" + std::to_string(h + 1) + " " +
-                    names.Name(t.hens[h], t.henVarieties[h]) + Tx("  media ") +
-                    PercentText(t.henMean[h]));
+    lines.push_back("  H" + std::to_string(h + 1) + " " + names.Name(t.hens[h], t.henVarieties[h]) +
+                    Tx("  media ") + PercentText(t.henMean[h]));
   lines.push_back("");
   lines.push_back(Tx("F de las crías (%) de cada macho con cada hembra; * desde el ") +
                   PercentText(threshold) + ":");
@@ -158,9 +157,8 @@ std::vector<std::string> MatingPlanLines(const MatingTable& t, const MatingPlan&
     }
     lines.push_back("");
   }
-  lines.push_back(Tx("Plan (") + std::to_string(perMale) +
-                  (perMale == 1 ? " hembra" : " hembras") + Tx(" por macho como mucho): F media de las crías ") +
-                  PercentText(plan.meanF));
+  lines.push_back(Tx("Plan (") + std::to_string(perMale) + (perMale == 1 ? " hembra" : " hembras") +
+                  Tx(" por macho como mucho): F media de las crías ") + PercentText(plan.meanF));
   for (size_t h = 0; h < t.hens.size(); ++h) {
     const int m = plan.maleOfHen[h];
     std::string line = "  H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]);
@@ -179,8 +177,7 @@ std::vector<std::string> MatingPlanLines(const MatingTable& t, const MatingPlan&
 void SeasonCandidates(const std::vector<PairRecord>& cards, std::vector<std::string>& males,
                       std::vector<std::string>& hens) {
   const auto add = [](std::vector<std::string>& list, const std::string& key) {
-    if (!key.empty() && std::find(list.begin(), list.end(), key) == list.end())
-      list.push_back(key);
+    if (!key.empty() && std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);
   };
   for (const PairRecord& card : cards) {
     add(males, AdultBirdKey(card.male.ring, card.male.year));

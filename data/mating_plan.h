@@ -12,17 +12,16 @@
 #include "data/pair_record.h"
 
 struct MatingTable {
-  std::vector<std::string> males, hens;        // keys, as given
+  std::vector<std::string> males, hens;  // keys, as given
   std::vector<std::string> maleVarieties, henVarieties;
-  std::vector<std::vector<double>> f;          // f[male][hen]: F of their young
-  std::vector<double> maleMean, henMean;       // mean kinship to the candidates of the other sex
+  std::vector<std::vector<double>> f;     // f[male][hen]: F of their young
+  std::vector<double> maleMean, henMean;  // mean kinship to the candidates of the other sex
 };
 
 // The table over the candidates' pedigree, one kinship column per hen. False, with the reason in
 // Spanish, when a bird is its own ancestor in the base.
 bool BuildMatingTable(const BirdBaseReader& base, const std::vector<std::string>& males,
-                      const std::vector<std::string>& hens, MatingTable& table,
-                      std::string& error);
+                      const std::vector<std::string>& hens, MatingTable& table, std::string& error);
 
 struct MatingPlan {
   std::vector<int> maleOfHen;  // for each hen, its male; -1 when there were too few males
@@ -38,8 +37,7 @@ MatingPlan PlanMatings(const std::vector<std::vector<double>>& f, int perMale);
 // numbered M1.. and H1.. with their means, the table in blocks of ten hens, then the plan; cells
 // and pairs from the threshold on marked "*".
 std::vector<std::string> MatingPlanLines(const MatingTable& table, const MatingPlan& plan,
-                                         int perMale, double threshold,
-                                         const BirdNames& names);
+                                         int perMale, double threshold, const BirdNames& names);
 
 // The males and hens of a season's cards, in card order, each once; a parent whose ring gives no
 // key is left out.

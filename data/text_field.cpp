@@ -6,9 +6,7 @@
 #include "text/cp437.h"
 
 std::string TrimRight(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-  return std::string(s.substr(0, n));
+  return std::string(TrimRightView(s));
 }
 
 std::string TrimBoth(std::string_view s) {

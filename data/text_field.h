@@ -12,12 +12,17 @@ std::string Whole(const char (&field)[N]) {
   return std::string(field, N);
 }
 
-// The field without its trailing blanks (a zero byte counts as a blank).
+// The text without its trailing blanks (a zero byte counts as a blank), as a view into it.
+inline std::string_view TrimRightView(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return s.substr(0, n);
+}
+
+// The field without its trailing blanks.
 template <size_t N>
 std::string Trimmed(const char (&field)[N]) {
-  size_t n = N;
-  while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
-  return std::string(field, n);
+  return std::string(TrimRightView(std::string_view(field, N)));
 }
 
 // Stores a value padded with blanks on the right, or cut to the field's width.

@@ -14,6 +14,7 @@
 #include "shell/field_editor.h"
 #include "shell/field_sequence.h"
 #include "shell/print_screen.h"
+#include "shell/screen_files.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
 
@@ -205,12 +206,9 @@ void ShowAncestorTree(Program& p) {
   AdvanceSpinnerAt(p, 11, 47);
   p.console.Present();
   SpinnerProgress progress(p, p.placedSpinner);
-  const auto opened = p.birdBases.Open(p.dir, &progress);  // held until the tree is left
+  const auto opened = OpenBirdBaseFor(p, &progress);  // held until the tree is left
+  if (!opened) return;
   const BirdBaseReader& base = *opened;
-  if (base.Failed()) {
-    ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
-    return;
-  }
   AncestorTree tree;
   if (!CollectAncestors(base, key, tree)) {
     ShowFailure(p, Tx("No se han encontrado datos de ese pájaro. Por favor, verifica que los "

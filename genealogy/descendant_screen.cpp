@@ -10,6 +10,7 @@
 #include "genealogy/descendant_search.h"
 #include "genealogy/genera.h"
 #include "shell/field_sequence.h"
+#include "shell/screen_files.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
 
@@ -59,12 +60,9 @@ void ShowDescendants(Program& p) {
   c.ClearScreen();
   c.MoveCursor(1, 1);
   c.PrintLine(key);
-  const auto opened = p.birdBases.Open(p.dir);
+  const auto opened = OpenBirdBaseFor(p);
+  if (!opened) return;
   const BirdBaseReader& base = *opened;
-  if (base.Failed()) {
-    ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
-    return;
-  }
   const long firstYear = std::lround(first), lastYear = std::lround(last);
   const Descendants found = FindDescendants(base, key, firstYear, lastYear);
   if (found.bird) {

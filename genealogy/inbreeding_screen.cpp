@@ -11,6 +11,7 @@
 #include "data/text_field.h"
 #include "genealogy/genera.h"
 #include "shell/field_sequence.h"
+#include "shell/screen_files.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
 #include "text/spanish_numbers.h"
@@ -89,12 +90,9 @@ void ShowInbreeding(Program& p) {
   if (!hen.empty()) keys.push_back(hen);
   PrintAt(p, 12, 21, "Calculando... Espera un momento, por favor.");
   p.console.Present();
-  const auto opened = p.birdBases.Open(p.dir, nullptr, false);
+  const auto opened = OpenBirdBaseFor(p, nullptr, false);
+  if (!opened) return;
   const BirdBaseReader& base = *opened;
-  if (base.Failed()) {
-    ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
-    return;
-  }
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
   const InbreedingSummary s = SummarizeInbreeding(base, keys);
   if (s.outcome == InbreedingSummary::Loop) {

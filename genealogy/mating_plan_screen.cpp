@@ -16,6 +16,7 @@
 #include "shell/field_sequence.h"
 #include "shell/line_input.h"
 #include "shell/print_screen.h"
+#include "shell/screen_files.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
 #include "text/spanish_numbers.h"
@@ -220,27 +221,14 @@ void ShowMatingPlan(Program& p) {
   char number[4], year[4];
   Store(number, pl.breeder);
   Store(year, pl.season);
-  const auto path = DataFilePath(p.dir, PairFileName(number, year));
   std::vector<PairRecord> cards;
-  std::string error;
-  std::error_code ec;
-  if (!path || !std::filesystem::exists(*path, ec)) {
-    ShowFailure(p, Tx("No hay parejas de ese criador en ese año."));
-    return;
-  }
-  if (!ReadSeasonPairs(*path, cards, error)) {
-    ShowFailure(p, Tx("No se puede leer el archivo de parejas. ") + error);
-    return;
-  }
+  if (!ReadSeasonFor(p, number, year, cards)) return;
   SeasonCandidates(cards, pl.males, pl.hens);
   PrintAt(p, 12, 21, "Calculando... Espera un momento, por favor.");
   p.console.Present();
-  const auto opened = p.birdBases.Open(p.dir, nullptr, false);
+  const auto opened = OpenBirdBaseFor(p, nullptr, false);
+  if (!opened) return;
   const BirdBaseReader& base = *opened;
-  if (base.Failed()) {
-    ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
-    return;
-  }
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
   if (!Work(p, base, pl)) return;
   bool plan = false;

@@ -4,11 +4,11 @@
 #include <atomic>
 #include <cstring>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "data/bird_base.h"
 #include "data/breeder_file.h"
+#include "data/cores.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
@@ -32,9 +32,7 @@ struct BirdCount {
 bool CollectYoung(const LayingEntry& clutch, std::string_view breeder, std::string_view season,
                   const BirdRecord& young, BirdSink& sink, BirdCount& count) {
   if (clutch.rings[0] == '\0') return true;
-  size_t n = sizeof clutch.rings;
-  while (n > 0 && (clutch.rings[n - 1] == ' ' || clutch.rings[n - 1] == '\0')) --n;
-  const std::string_view rings(clutch.rings, n);
+  const std::string_view rings = TrimRightView(std::string_view(clutch.rings, sizeof clutch.rings));
   size_t i = 0;
   while (i < rings.size()) {
     if (rings[i] == ' ') {
@@ -160,7 +158,7 @@ bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdB
   std::vector<BreederRecord> breeders;
   if (!ReadAllBreeders(dir, breeders, error)) return false;
   const std::vector<BreederSeason> seasons = SeasonsToRead(dir, breeders, firstYear, lastYear);
-  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const unsigned cores = Cores(8);
   const size_t batch = 16 * cores;
   const BreederRecord* shown = nullptr;
   for (size_t first = 0; first < seasons.size(); first += batch) {
@@ -176,10 +174,7 @@ bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdB
                  CollectSeason(seasons[i], cards, d, d, count);
       }
     };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < std::min<size_t>(cores, end - first); ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& h : helpers) h.join();
+    OnCores(static_cast<unsigned>(std::min<size_t>(cores, end - first)), [&](unsigned) { work(); });
     for (size_t i = first; i < end; ++i) {
       SeasonBirds& d = done[i - first];
       ShowSeason(seasons[i], shown, progress);

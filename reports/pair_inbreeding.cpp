@@ -7,6 +7,7 @@
 #include "data/season_file.h"
 #include "data/text_field.h"
 #include "reports/report_input.h"
+#include "shell/screen_files.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
 #include "text/spanish_numbers.h"
@@ -74,23 +75,10 @@ void ShowPairInbreeding(Program& p) {
   const char(&year)[4] = p.CurrentBreeder.workingYear;
 
   std::vector<PairRecord> pairs;
-  std::string error;
-  const auto path = DataFilePath(p.dir, PairFileName(number, year));
-  std::error_code ec;
-  if (!path || !std::filesystem::exists(*path, ec)) {
-    ShowFailure(p, Tx("No hay parejas de ese criador en ese año."));
-    return;
-  }
-  if (!ReadSeasonPairs(*path, pairs, error)) {
-    ShowFailure(p, Tx("No se puede leer el archivo de parejas. ") + error);
-    return;
-  }
-  const auto opened = p.birdBases.Open(p.dir, nullptr, false);
+  if (!ReadSeasonFor(p, number, year, pairs)) return;
+  const auto opened = OpenBirdBaseFor(p, nullptr, false);
+  if (!opened) return;
   const BirdBaseReader& base = *opened;
-  if (base.Failed()) {
-    ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base.Error());
-    return;
-  }
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
   const std::vector<PairInbreeding> ranked = RankPairsByInbreeding(base, pairs);
   const std::vector<std::string> lines = PairInbreedingLines(ranked, names);

@@ -16,7 +16,7 @@ void ShowStatisticsChart(Program& p) {
   const BreederRecord before = p.CurrentBreeder;
   const bool asked = AskBreederAndYears(p, first, last);
   const std::string number = Trimmed(p.CurrentBreeder.breederNumber);
-  const bool club = number.empty() || ToUpper(number) == "TODO";
+  const bool club = MeansTheClub(number);
   // The club is no breeder: the one at work stays the current one.
   if (club) p.CurrentBreeder = before;
   if (!asked) return;

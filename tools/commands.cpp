@@ -387,7 +387,7 @@ int StatisticsCommand(const Arguments& a) {
   if (!WholeNumber(a.words[1], 1900, 2100, first) || !WholeNumber(a.words[2], first, 9999, last))
     return UsageError(c, "el año de inicio va de 1900 a 2100 y el final no es anterior");
   std::string number = ToUpper(Tx(a.words[0]));
-  const bool club = number == "TODOS" || number == "TODO";
+  const bool club = MeansTheClub(number);
   ChartData chart;
   std::string error;
   if (!club) {

@@ -16,6 +16,7 @@
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
+#include "data/cores.h"
 #include "data/mating_plan.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
@@ -108,7 +109,7 @@ struct Piece {
 // be made (with its error) or taken.
 bool InOrderOnCores(size_t n, const std::function<bool(size_t, Piece&)>& make,
                     const std::function<bool(Piece&)>& take, std::string& error) {
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  const unsigned workers = Cores(4);
   const size_t window = 2 * workers;
   std::vector<Piece> pieces(window);
   std::vector<int> made(window, 0);  // 0 not yet, 1 made, -1 failed

@@ -9,12 +9,6 @@
 
 namespace {
 
-std::string_view WithoutTrailingBlanks(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-  return s.substr(0, n);
-}
-
 // Every quote from start on doubled, times times.
 void DoubleQuotes(std::string& out, size_t start, int times) {
   if (out.find('"', start) == std::string::npos) return;
@@ -49,7 +43,7 @@ bool SpreadsheetWouldChange(std::string_view v) {
 
 void AppendCsvValue(std::string& out, std::string_view text, char delimiter) {
   const size_t start = out.size();
-  cp437::AppendAsUtf8(out, WithoutTrailingBlanks(text));
+  cp437::AppendAsUtf8(out, TrimRightView(text));
   bool special = false;
   for (size_t i = start; i < out.size() && !special; ++i) {
     const char c = out[i];
@@ -62,7 +56,7 @@ void AppendCsvValue(std::string& out, std::string_view text, char delimiter) {
 }
 
 void AppendCsvText(std::string& out, std::string_view text, char delimiter) {
-  const std::string_view value = WithoutTrailingBlanks(text);
+  const std::string_view value = TrimRightView(text);
   if (!SpreadsheetWouldChange(value)) return AppendCsvValue(out, value, delimiter);
   // The formula ="..." holds quotes, so the value is quoted whole: each quote of the text is
   // doubled for the formula and again for the file.

@@ -205,6 +205,10 @@ TEST_F(ToolCommands, TheStatisticsChartOfABreederAndOfTheClub) {
   ASSERT_EQ(Tool({"estadisticas", "todos", "2000", "2001", "-o", pdf, "--csv", csv}, out, &err), 0)
       << err;
   EXPECT_NE(ReadFile("g.csv").find("\r\n2001,10,2,8,2,6,"), std::string::npos);
+  std::filesystem::remove(dir / "g.csv");
+  ASSERT_EQ(Tool({"estadisticas", "", "2000", "2001", "-o", pdf, "--csv", csv}, out, &err), 0)
+      << err;  // a blank number is the club too
+  EXPECT_NE(ReadFile("g.csv").find("\r\n2001,10,2,8,2,6,"), std::string::npos);
   // A number that is not enrolled is told, and writes nothing.
   EXPECT_EQ(Tool({"estadisticas", "../x", "2000", "2001"}, out, &err), 1);
   EXPECT_NE(err.find("el criador ../X no está inscrito"), std::string::npos) << err;

@@ -1,0 +1,32 @@
+#include "shell/screen_files.h"
+
+#include <filesystem>
+#include <string>
+
+#include "data/record_file.h"
+#include "data/season_file.h"
+#include "shell/screenkit.h"
+#include "text/cp437.h"
+
+std::shared_ptr<const BirdBaseReader> OpenBirdBaseFor(Program& p, Progress* progress, bool create) {
+  auto base = p.birdBases.Open(p.dir, progress, create);
+  if (!base->Failed()) return base;
+  ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base->Error());
+  return nullptr;
+}
+
+bool ReadSeasonFor(Program& p, const char (&number)[4], const char (&year)[4],
+                   std::vector<PairRecord>& cards) {
+  const auto path = DataFilePath(p.dir, PairFileName(number, year));
+  std::error_code ec;
+  if (!path || !std::filesystem::exists(*path, ec)) {
+    ShowFailure(p, Tx("No hay parejas de ese criador en ese año."));
+    return false;
+  }
+  std::string error;
+  if (!ReadSeasonPairs(*path, cards, error)) {
+    ShowFailure(p, Tx("No se puede leer el archivo de parejas. ") + error);
+    return false;
+  }
+  return true;
+}

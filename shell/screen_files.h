@@ -1,0 +1,18 @@
+// The data files a screen opens, with what went wrong told on the screen.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "data/bird_base_reader.h"
+#include "data/pair_record.h"
+#include "data/progress.h"
+#include "shell/program.h"
+
+// The bird base through p.birdBases; nothing, once the failure is shown, when it cannot be read.
+std::shared_ptr<const BirdBaseReader> OpenBirdBaseFor(Program& p, Progress* progress = nullptr,
+                                                      bool create = true);
+// Every pair of the breeder's season; false, once it is told, when the season has no file or
+// the file cannot be read.
+bool ReadSeasonFor(Program& p, const char (&number)[4], const char (&year)[4],
+                   std::vector<PairRecord>& cards);
