@@ -133,7 +133,7 @@ void ReportsMenu(Program& p) {
                   PrintBlankCardSheets(q);
                 }},
                {{4, 13, "[4] Vuelta al menu ppal."}, {}},
-               {{5, 11, "[5] Consanguinidad parejas/año"}, ShowPairInbreeding},
+               {{5, 11, "[5] Consanguinidad parejas"}, ShowPairInbreeding},
                {{6, 12, "[6] Gráficos de cría"}, ShowStatisticsChart}},
               4});
 }

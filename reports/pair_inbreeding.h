@@ -1,4 +1,4 @@
-// "[5] Consanguinidad parejas/año": every pair card of a breeder's season with the inbreeding its
+// "[5] Consanguinidad parejas": every pair card of a breeder's season with the inbreeding its
 // young would have, highest first, those from 6.25 % on marked; paged, and printable.
 #pragma once
 

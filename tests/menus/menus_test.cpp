@@ -78,7 +78,8 @@ TEST_F(Menus, SubMenusShowTheirTitlesAndLeaveRowsEmpty) {
   EXPECT_FALSE(Run(ReportsMenu));
   EXPECT_EQ(TextAt(8, 7, 24), "[1] Listado parejas/año ");
   // Rows 11 and 12 hold added items; row 14 is still free.
-  EXPECT_EQ(TextAt(11, 7, 30), "[5] Consanguinidad parejas/año");
+  EXPECT_EQ(TextAt(11, 7, 26), "[5] Consanguinidad parejas");
+  for (int row = 7; row <= 14; ++row) EXPECT_EQ(TextAt(row, 35, 1), "║") << row;  // frame whole
   EXPECT_EQ(TextAt(12, 7, 20), "[6] Gráficos de cría");
   EXPECT_EQ(TextAt(14, 7, 10), std::string(10, ' '));
   EXPECT_FALSE(Run(GeneralQueriesMenu));
