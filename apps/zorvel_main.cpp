@@ -60,9 +60,14 @@ int main(int argc, char** argv) {
     std::cerr << "Ciérralo antes de abrir este; no se ha tocado nada.\n";
     return 1;
   }
+  // Without the lock nothing would keep a second writer out: no screens then.
+  if (lock.state() != FolderLock::State::Held) {
+    std::cerr << "zorvel: no se puede bloquear la carpeta de datos: "
+              << cp437::ToUtf8(lock.Reason()) << ". No se ha tocado nada.\n";
+    return 1;
+  }
   // A backup started from the menus runs under this lock instead of waiting for it.
-  if (lock.state() == FolderLock::State::Held)
-    ::setenv("ZORVEL_LOCK_FD", std::to_string(lock.Descriptor()).c_str(), 1);
+  ::setenv("ZORVEL_LOCK_FD", std::to_string(lock.Descriptor()).c_str(), 1);
   // A write past a file-size limit then fails like a full disk, with a message, instead of
   // ending the program in the middle of a record.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -15,6 +15,7 @@
 #include "data/record_file.h"
 #include "data/text_field.h"
 #include "io/error_reason.h"
+#include "io/system_calls.h"
 #include "text/cp437.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ bool KeyFieldEquals(const char (&field)[15], std::string_view wanted) {
 BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool create) {
   auto path = DataFilePath(dir, kBirdBaseFile);
   if (!path) return;
-  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = sys::Open(path->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
     if (create) RecordFile made(dir, kBirdBaseFile, kBirdRecordSize);  // absent is empty
     return;

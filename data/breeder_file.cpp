@@ -4,6 +4,7 @@
 
 #include "data/record_file.h"
 #include "data/text_field.h"
+#include "io/file_set.h"
 #include "text/cp437.h"
 
 namespace fs = std::filesystem;
@@ -142,8 +143,17 @@ bool DeleteBreeder(const fs::path& dir, long k, std::string& error) {
     kept.insert(kept.end(), old.begin() + (i - 1) * kBreederRecordSize,
                 old.begin() + i * kBreederRecordSize);
   }
-  // The backup first; then CRIADTMP.DAT, written whole and flushed, takes the place of the
-  // breeder file in one rename, so that either the old file or the new one is always there.
-  if (!ReplaceDataFile(dir, kBackupFile, old.data(), old.size(), error)) return false;
-  return ReplaceDataFile(dir, kBreederFile, kept.data(), kept.size(), error, kTempFile);
+  // The backup and CRIADTMP.DAT, written whole and flushed, take their places together: the old
+  // pair of files or the new pair is there whatever happens.
+  const auto breederFile = DataFilePath(dir, kBreederFile),
+             backupFile = DataFilePath(dir, kBackupFile);
+  FileSet set(dir, Tx("La baja de un criador"));
+  set.Add(*backupFile).Write(old.data(), old.size());
+  set.Add(*breederFile, kTempFile).Write(kept.data(), kept.size());
+  if (!set.Commit()) {
+    error = Tx("No se puede escribir ") + set.FailedFile().filename().string() + ": " +
+            set.Reason() + ".";
+    return false;
+  }
+  return true;
 }

@@ -1,6 +1,7 @@
 #include "data/record_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,9 @@
 #include <cstring>
 
 #include "io/error_reason.h"
+#include "io/file_set.h"
 #include "io/output_file.h"
+#include "io/system_calls.h"
 #include "io/writes.h"
 #include "text/cp437.h"
 
@@ -115,11 +118,11 @@ RecordFile::RecordFile(const fs::path& path, size_t recordLength)
 }
 
 void RecordFile::Open() {
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  fd_ = sys::Open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   writable_ = fd_ >= 0;
   if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     int err = errno;
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);  // still readable, perhaps
+    fd_ = sys::Open(path_.c_str(), O_RDONLY | O_CLOEXEC);  // still readable, perhaps
     if (fd_ < 0)
       errno = err;
     else
@@ -207,7 +210,7 @@ bool RecordFile::Write(long n, const void* record) {
     const int err = errno;
     // Whole records whatever happens: an append is taken back, a rewrite gets its old bytes.
     if (before.empty()) {
-      if (::ftruncate(fd_, sizeBefore) != 0) { /* the reason shown stays the write's */
+      if (sys::Ftruncate(fd_, sizeBefore) != 0) { /* the reason shown stays the write's */
       }
     } else {
       WriteAllAt(fd_, before.data(), length_, offset);
@@ -222,15 +225,32 @@ std::string TemporaryName(std::string_view name) {
   return ".zorvel-" + std::string(name) + ".tmp";
 }
 
-void RemoveLeftoverTemporaries(const fs::path& dir) {
+namespace {
+
+// A temporary name ".zorvel-NAME.PID-N.tmp" of a process that is still running.
+bool InUse(std::string_view name) {
+  const std::string_view stem = name.substr(0, name.size() - 4);
+  const size_t dot = stem.rfind('.'), dash = stem.rfind('-');
+  if (dot == std::string_view::npos || dash == std::string_view::npos || dash < dot) return false;
+  const std::string pid(stem.substr(dot + 1, dash - dot - 1));
+  if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  return ::kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+std::vector<std::string> TidyDataFolder(const fs::path& dir) {
+  std::vector<std::string> undone = TidyFileSets(dir);
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string name = entry.path().filename().string();
     const bool ours = (name.rfind(".zorvel-", 0) == 0 && name.size() > 12 &&
-                       name.compare(name.size() - 4, 4, ".tmp") == 0) ||
+                       name.compare(name.size() - 4, 4, ".tmp") == 0 && !InUse(name)) ||
                       SameIgnoringCase(name, "CRIADTMP.DAT");
-    if (ours && !entry.is_directory(ec)) ::unlink(entry.path().c_str());
+    if (ours && !entry.is_directory(ec)) RemoveFile(entry.path());
   }
+  return undone;
 }
 
 bool DeleteDataFile(const fs::path& dir, std::string_view name) {
@@ -238,8 +258,7 @@ bool DeleteDataFile(const fs::path& dir, std::string_view name) {
   if (!path) return true;  // such a name never named a file here
   std::error_code ec;
   if (fs::is_directory(*path, ec)) return false;  // only ever a data file
-  fs::remove(*path, ec);
-  return !ec;
+  return RemoveFile(*path);
 }
 
 bool ReplaceDataFile(const fs::path& dir, std::string_view name, const void* bytes, size_t size,

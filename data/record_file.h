@@ -84,9 +84,11 @@ class RecordFile {
 
 // The fixed name of the temporary file that rewrites the file name: ".zorvel-NAME.tmp".
 std::string TemporaryName(std::string_view name);
-// Removes what interrupted rewrites of earlier runs left in dir: the ".zorvel-*.tmp" files and
-// "CRIADTMP.DAT".
-void RemoveLeftoverTemporaries(const std::filesystem::path& dir);
+// Mends what interrupted runs left in dir, as a writer does before it reads anything: a set of
+// files half committed is put back as it was (or finished), and the ".zorvel-*.tmp" files of
+// rewrites and "CRIADTMP.DAT" go (a temporary file of a process still running stays). Returns
+// what the user is told of each operation undone (Spanish, code page 437).
+std::vector<std::string> TidyDataFolder(const std::filesystem::path& dir);
 
 // Deletes a data file; missing is not an error. Returns false when it could not be deleted.
 bool DeleteDataFile(const std::filesystem::path& dir, std::string_view name);

@@ -5,6 +5,7 @@
 
 #include "data/breeder_file.h"
 #include "data/text_field.h"
+#include "io/writes.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ std::vector<Season> SeasonsOfRange(const DataDirectoryListing& listing,
       size = 1;  // not a plain file: opening it later says what is wrong
     }
     if (size == 0) {
-      fs::remove(*path, ec);
+      RemoveFile(*path);
       continue;
     }
     seasons.push_back({year, *path, size});

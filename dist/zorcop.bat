@@ -15,6 +15,13 @@ if command -v flock >/dev/null 2>&1; then
     fi
   fi
 fi
+# A set of files half committed (a killed import, say) is mended by zorvel at its start: a copy
+# taken before would keep the mix.
+if [ -e ./.zorvel-conjunto ]; then
+  echo "Una importación o una baja de criador quedó a medias. Abre ZORVEL, que la deshace al"
+  echo "empezar, y haz la copia después. No se ha copiado nada."
+  exit 1
+fi
 dest_root="${ZORVEL_BACKUP_DIR:-./copias}"
 stamp=$(date +%Y%m%d-%H%M%S)
 dest="$dest_root/$stamp"

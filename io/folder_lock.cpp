@@ -6,13 +6,19 @@
 
 #include <cerrno>
 
+#include "io/error_reason.h"
+#include "io/system_calls.h"
 #include "io/writes.h"
 
 FolderLock::FolderLock(const std::filesystem::path& dir) {
   // Not closed on exec: the backup script re-takes it through the inherited descriptor.
-  fd_ = ::open((dir / kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
-  if (fd_ < 0) return;  // a folder that cannot take the file: nothing can be written there either
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  fd_ = sys::Open((dir / kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
+  if (sys::Flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    error_ = errno;
     if (errno == EWOULDBLOCK) {
       state_ = State::TakenByAnother;
       char text[256];
@@ -29,9 +35,14 @@ FolderLock::FolderLock(const std::filesystem::path& dir) {
   std::string who = std::to_string(::getpid());
   if (const char* tty = ::ttyname(STDIN_FILENO)) who += std::string(" ") + tty;
   who += "\n";
-  if (::ftruncate(fd_, 0) == 0) WriteAllAt(fd_, who.data(), who.size(), 0);
+  // Only says who holds it: a failure to write it does not take the lock back.
+  if (sys::Ftruncate(fd_, 0) == 0) WriteAllAt(fd_, who.data(), who.size(), 0);
 }
 
 FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+std::string FolderLock::Reason() const {
+  return ErrorReason(error_);
 }

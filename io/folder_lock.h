@@ -22,9 +22,12 @@ class FolderLock {
   const std::string& Holder() const { return holder_; }
   // The descriptor children inherit, so that a backup started from the menus runs under it.
   int Descriptor() const { return fd_; }
+  // Why it could not be taken when Unavailable, in Spanish (code page 437).
+  std::string Reason() const;
 
  private:
   int fd_ = -1;
+  int error_ = 0;
   State state_ = State::Unavailable;
   std::string holder_;
 };

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "io/error_reason.h"
+#include "io/system_calls.h"
 #include "io/writes.h"
 
 namespace fs = std::filesystem;
@@ -22,9 +23,11 @@ int CreateUnique(const fs::path& folder, const std::string& stem, fs::path& made
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    made = folder / (".zorvel-" + stem + "." + std::to_string(random() % 1000000000) + ".tmp");
+    // The process number in the name tells a leftover of a run that ended from a file in use.
+    made = folder / (".zorvel-" + stem + "." + std::to_string(::getpid()) + "-" +
+                     std::to_string(random() % 1000000000) + ".tmp");
     const int fd =
-        ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+        sys::Open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -33,12 +36,12 @@ int CreateUnique(const fs::path& folder, const std::string& stem, fs::path& made
 
 // rename that leaves an existing final name alone when replace is false.
 bool RenameInto(const fs::path& from, const fs::path& to, bool replace) {
-  if (replace) return ::rename(from.c_str(), to.c_str()) == 0;
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (replace) return sys::Rename(from.c_str(), to.c_str()) == 0;
+  if (sys::RenameNoReplace(from.c_str(), to.c_str()) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without that rename: a hard link never replaces either.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  ::unlink(from.c_str());
+  if (sys::Link(from.c_str(), to.c_str()) != 0) return false;
+  sys::Unlink(from.c_str());
   return true;
 }
 
@@ -54,8 +57,9 @@ OutputFile::OutputFile(fs::path path, std::string_view tempName) : path_(std::mo
   const fs::path folder = path_.parent_path();
   if (!tempName.empty()) {
     temp_ = folder / std::string(tempName);
-    ::unlink(temp_.c_str());
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+    sys::Unlink(temp_.c_str());
+    fd_ =
+        sys::Open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
   } else {
     fd_ = CreateUnique(folder, path_.filename().string(), temp_);
   }
@@ -72,7 +76,7 @@ OutputFile::~OutputFile() {
 void OutputFile::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (!temp_.empty()) sys::Unlink(temp_.c_str());
   temp_.clear();
 }
 
@@ -87,14 +91,18 @@ bool OutputFile::Write(const void* bytes, size_t size) {
   return WriteAll(fd_, bytes, size) || Fail();
 }
 
-bool OutputFile::CommitAs(const fs::path& path, bool replace) {
+bool OutputFile::Seal() {
   if (fd_ >= 0) {
     if (!SyncFile(fd_)) return Fail();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return Fail();
   }
-  if (temp_.empty()) return false;
+  return !temp_.empty();
+}
+
+bool OutputFile::CommitAs(const fs::path& path, bool replace) {
+  if (!Seal()) return false;
   if (!RenameInto(temp_, path, replace)) {
     // The file stays whole under its temporary name, for another name to be tried.
     error_ = errno;
@@ -103,6 +111,7 @@ bool OutputFile::CommitAs(const fs::path& path, bool replace) {
   temp_.clear();
   path_ = path;
   error_ = 0;
+  // The new file is in place: a folder that cannot be flushed does not take it back.
   SyncFolder(path.parent_path());
   return true;
 }
@@ -113,9 +122,10 @@ std::string OutputFile::Reason() const {
 
 OutputFolder::OutputFolder(fs::path destination) : destination_(std::move(destination)) {
   const fs::path parent = destination_.parent_path();
-  std::string pattern = ((parent.empty() ? fs::path(".") : parent) /
-                         (".zorvel-" + destination_.filename().string() + ".XXXXXX"))
-                            .string();
+  std::string pattern =
+      ((parent.empty() ? fs::path(".") : parent) / (".zorvel-" + destination_.filename().string() +
+                                                    "." + std::to_string(::getpid()) + "-XXXXXX"))
+          .string();
   if (MakeUniqueFolder(pattern))
     temp_ = pattern;
   else
@@ -123,15 +133,13 @@ OutputFolder::OutputFolder(fs::path destination) : destination_(std::move(destin
 }
 
 OutputFolder::~OutputFolder() {
-  if (temp_.empty()) return;
-  std::error_code ec;
-  fs::remove_all(temp_, ec);
+  if (!temp_.empty()) RemoveTree(temp_);
 }
 
 bool OutputFolder::Commit() {
   if (temp_.empty()) return false;
   // rename replaces an empty folder and refuses one that holds anything.
-  if (::rename(temp_.c_str(), destination_.c_str()) != 0) {
+  if (sys::Rename(temp_.c_str(), destination_.c_str()) != 0) {
     error_ = errno;
     return false;
   }

@@ -22,6 +22,8 @@ class OutputFile {
   // False from the first failure on; the failure is kept.
   bool Write(const void* bytes, size_t size);
   bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+  // Flushes and closes the file, which stays under its temporary name for a commit to come.
+  bool Seal();
   // Flushes and renames into place. With replace false an existing file of the final name is
   // never touched, and the commit fails with EEXIST; CommitAs then tries another name.
   bool Commit(bool replace = true) { return CommitAs(path_, replace); }
@@ -33,6 +35,8 @@ class OutputFile {
   int Error() const { return error_; }
   std::string Reason() const;
   const std::filesystem::path& Path() const { return path_; }
+  // Where it is written until the commit; empty once committed or dropped.
+  const std::filesystem::path& TemporaryPath() const { return temp_; }
 
  private:
   bool Fail();

@@ -1,57 +1,20 @@
 #include "io/writes.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace {
-
-struct WriteFaults {
-  long seen = 0;
-  long failAt = 0;
-  bool shortWrite = false;
-};
-WriteFaults& Faults() {
-  static WriteFaults faults;  // test-only; stays off in the program
-  return faults;
-}
-
-// True when the switch fails this write.
-bool Faulted() {
-  WriteFaults& f = Faults();
-  if (++f.seen != f.failAt) return false;
-  errno = ENOSPC;
-  return true;
-}
-
-}  // namespace
-
-namespace write_faults {
-void Arm(long nth, bool shortWrite) {
-  Faults() = {0, nth, shortWrite};
-}
-long Seen() {
-  return Faults().seen;
-}
-}  // namespace write_faults
+#include "io/system_calls.h"
 
 namespace {
 
 // A negative offset writes at the file's position.
 ssize_t WriteSome(int fd, const char* p, size_t size, off_t offset) {
-  return offset < 0 ? ::write(fd, p, size) : ::pwrite(fd, p, size, offset);
+  return offset < 0 ? sys::Write(fd, p, size) : sys::Pwrite(fd, p, size, offset);
 }
 
 bool WriteLoop(int fd, const char* p, size_t size, off_t offset) {
-  if (size == 0) return true;  // nothing to write is no write
-  if (Faulted()) {
-    if (Faults().shortWrite && size > 1) (void)!WriteSome(fd, p, size / 2, offset);
-    errno = ENOSPC;
-    return false;
-  }
   while (size > 0) {
     const ssize_t n = WriteSome(fd, p, size, offset);
     if (n < 0) {
@@ -80,25 +43,40 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 bool MakeFolder(const std::filesystem::path& path, mode_t mode) {
-  if (Faulted()) return false;
-  return ::mkdir(path.c_str(), mode) == 0;
+  return sys::Mkdir(path.c_str(), mode) == 0;
 }
 
 bool MakeUniqueFolder(std::string& pathTemplate) {
-  if (Faulted()) return false;
-  return ::mkdtemp(pathTemplate.data()) != nullptr;
+  return sys::Mkdtemp(pathTemplate.data()) != nullptr;
 }
 
 bool SyncFile(int fd) {
-  while (::fsync(fd) != 0) {
+  while (sys::Fsync(fd) != 0) {
     if (errno != EINTR) return false;
   }
   return true;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+bool SyncFolder(const std::filesystem::path& folder) {
+  const int fd =
+      sys::Open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = SyncFile(fd);
   ::close(fd);
+  return synced;
+}
+
+bool RemoveFile(const std::filesystem::path& path) {
+  return sys::Unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+void RemoveTree(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.is_directory(ec) && !entry.is_symlink(ec))
+      RemoveTree(entry.path());
+    else
+      sys::Unlink(entry.path().c_str());
+  }
+  sys::Rmdir(folder.c_str());
 }

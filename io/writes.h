@@ -1,11 +1,12 @@
-// The one way the program writes: every byte and every folder it makes passes here, so that a
-// test switch can make any one of them fail as a full disk would.
+// The one way the program writes: every byte, every folder it makes and every name it removes
+// passes here, and from here through the table of system calls that tests can fail.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // Writes every byte, at the file's position or at an offset; false with errno set.
@@ -16,13 +17,10 @@ bool WriteAllAt(int fd, const void* bytes, size_t size, off_t offset);
 bool MakeFolder(const std::filesystem::path& path, mode_t mode);
 // Makes a new folder from a template ending in "XXXXXX" (mkdtemp); false with errno set.
 bool MakeUniqueFolder(std::string& pathTemplate);
-// Flushes a file, or the folder that holds a name just renamed, to the disk.
+// Flushes a file, or the folder that holds a name just renamed, to the disk; false with errno.
 bool SyncFile(int fd);
-void SyncFolder(const std::filesystem::path& folder);
-
-// The test switch: the nth write or folder from the arming fails with a full disk (after
-// writing half of its bytes when shortWrite); 0 fails none. Seen counts them since the arming.
-namespace write_faults {
-void Arm(long nth, bool shortWrite = false);
-long Seen();
-}  // namespace write_faults
+bool SyncFolder(const std::filesystem::path& folder);
+// Removes a file (never a folder); one that is not there counts as removed. False with errno.
+bool RemoveFile(const std::filesystem::path& path);
+// Removes a folder and all it holds, as far as it can.
+void RemoveTree(const std::filesystem::path& folder);

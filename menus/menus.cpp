@@ -141,9 +141,14 @@ void ReportsMenu(Program& p) {
 void RunProgram(Program& p) {
   p.PairDataChanged = 0;
   p.WelcomeSound = 1;
-  RemoveLeftoverTemporaries(p.dir);  // of a run that was interrupted while rewriting a file
+  // What a run cut short left behind, mended before anything is read.
+  const std::vector<std::string> undone = TidyDataFolder(p.dir);
   LoadConfiguration(p);
   BuildColourTable(p);
+  for (const std::string& told : undone) {
+    DrawScreenHeader(p);
+    ShowMessage(p, told);
+  }
   while (true) {
     ShowAboutScreen(p);
     MainMenu(p);

@@ -35,7 +35,7 @@ struct KeptJob {
   }
   void Remove() const {
     for (const fs::path& f : {text, pdf})
-      if (!f.empty()) ::unlink(f.c_str());
+      if (!f.empty()) RemoveFile(f);
   }
 };
 

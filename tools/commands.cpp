@@ -314,6 +314,12 @@ int Import(const Arguments& a) {
     return Fail(c, "los datos de " + a.dir.string() + " están abiertos en ZORVEL" +
                        (lock->Holder().empty() ? "" : " (proceso " + lock->Holder() + ")") +
                        "; ciérralo antes de importar. No se ha escrito nada.");
+  if (lock && lock->state() != FolderLock::State::Held)
+    return Fail(c, "no se puede bloquear la carpeta " + a.dir.string() + ": " +
+                       Show(lock->Reason()) + ". No se ha escrito nada.");
+  // What an import or a deletion cut short left behind is mended before anything is read.
+  if (lock)
+    for (const std::string& told : TidyDataFolder(a.dir)) std::cerr << Show(told) << "\n";
   const ImportReport report = ImportCsv(a.words[0], a.dir, {a.dryRun, a.replace});
   if (!report.problems.empty()) {
     for (const std::string& p : report.problems) std::cerr << p << "\n";

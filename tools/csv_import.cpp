@@ -11,6 +11,7 @@
 #include "data/record_file.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
+#include "io/file_set.h"
 #include "io/output_file.h"
 #include "text/cp437.h"
 #include "tools/csv_format.h"
@@ -272,30 +273,20 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
         (plan.replaced ? ", " + std::to_string(plan.replaced) + " reemplazadas" : ""));
   if (options.dryRun) return report;
 
-  // Every file whole under a temporary name first; only then are they put in place.
-  std::vector<std::unique_ptr<OutputFile>> outputs;
+  // Every file whole under a temporary name first; then all of them go in, or none.
+  FileSet set(dataDir, Tx("La importación"));
   if (report.breeders > 0) {
     const fs::path path = breederFile ? *breederFile : dataDir / kBreederFile;
-    outputs.push_back(std::make_unique<OutputFile>(path, TemporaryName(path.filename().string())));
-    outputs.back()->Write(breeders.data(), breeders.size() * sizeof(BreederRecord));
+    set.Add(path, TemporaryName(path.filename().string()))
+        .Write(breeders.data(), breeders.size() * sizeof(BreederRecord));
   }
-  for (const auto& [name, plan] : seasons) {
-    outputs.push_back(std::make_unique<OutputFile>(plan.path, TemporaryName(name)));
-    outputs.back()->Write(plan.pairs.data(), plan.pairs.size() * sizeof(PairRecord));
-  }
-  for (const auto& out : outputs) {
-    if (!out->IsOpen()) {
-      report.failure = "no se puede escribir " + out->Path().filename().string() + ": " +
-                       Show(out->Reason()) + "; no se ha cambiado nada";
-      return report;
-    }
-  }
-  for (const auto& out : outputs) {
-    if (!out->Commit()) {
-      report.failure =
-          "no se puede escribir " + out->Path().filename().string() + ": " + Show(out->Reason());
-      return report;
-    }
+  for (const auto& [name, plan] : seasons)
+    set.Add(plan.path, TemporaryName(name))
+        .Write(plan.pairs.data(), plan.pairs.size() * sizeof(PairRecord));
+  if (!set.Commit()) {
+    report.failure = "no se puede escribir " + set.FailedFile().filename().string() + ": " +
+                     Show(set.Reason()) + "; no se ha cambiado nada";
+    return report;
   }
   report.written = true;
   return report;
@@ -318,13 +309,16 @@ bool WriteImportTemplate(const fs::path& destination, std::string& error) {
               (IsNumberColumn(columns[i]) ? CsvValue(values[i], ',') : CsvText(values[i], ','));
     return text + "\r\n";
   };
+  std::string reason = folder.Reason();
   const auto write = [&](const char* name, const std::vector<std::string>& columns,
                          const std::vector<std::string>& example) {
     std::string header;
     for (size_t i = 0; i < columns.size(); ++i) header += (i ? "," : "") + columns[i];
     OutputFile out(folder.Path() / name);
-    return out.Write(std::string(kUtf8Bom) + header + "\r\n" + line(columns, example)) &&
-           out.Commit();
+    if (out.Write(std::string(kUtf8Bom) + header + "\r\n" + line(columns, example)) && out.Commit())
+      return true;
+    reason = out.Reason();
+    return false;
   };
   std::vector<std::string> pair = {"12AB", "2026", "026",     "",      "1", "activa",
                                    "12AB", "401",  "2025",    "Verde", "",  "12AB",
@@ -339,7 +333,11 @@ bool WriteImportTemplate(const fs::path& destination, std::string& error) {
   pair.push_back("Pareja de ejemplo: cambia esta fila por las tuyas");
   if (!folder.IsOpen() ||
       !write("criadores.csv", BreederColumns(), {"12AB", "Ana", "Ruiz Gil", "2026"}) ||
-      !write("parejas.csv", PairColumns(), pair) || !folder.Commit()) {
+      !write("parejas.csv", PairColumns(), pair)) {
+    error = "no se puede crear " + destination.string() + ": " + Show(reason);
+    return false;
+  }
+  if (!folder.Commit()) {
     error = "no se puede crear " + destination.string() + ": " + Show(folder.Reason());
     return false;
   }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -15,7 +16,8 @@
 #include "data/bird_base.h"
 #include "data/record_file.h"
 #include "genealogy/genera.h"
-#include "io/writes.h"
+#include "io/folder_lock.h"
+#include "io/system_calls.h"
 #include "menus/menus.h"
 #include "pairs/breeder_login.h"
 #include "pairs/pair_maintenance.h"
@@ -175,171 +177,282 @@ TEST_F(Campaign, RandomKeysOverEveryScreen) {
   dir = p.dir = own;
 }
 
-// Each operation that writes: its keys, and the files it may change even when it fails.
-struct Operation {
-  const char* name;
-  std::vector<std::string> keys;
-  std::function<void(Program&)> screen;
-  std::vector<std::string> mayChange;
+// How each kind of call is failed, and the word of its reason that the user must read.
+struct Fault {
+  sys::Call call;
+  int err;
+  const char* word;
 };
-
-TEST_F(Campaign, EveryWriteThatFailsIsToldAndLeavesWholeUnchangedFiles) {
-  const std::vector<Operation> operations = {
-      {"add a pair",
-       {"12-9", keys::Enter, keys::End, "s", "x", "n"},
-       [](Program& q) { AddPairs(q, q.CurrentBreeder); },
-       {}},
-      {"modify a pair",
-       {keys::Enter, "12-5", keys::Enter, keys::End, "s", "x", "n"},
-       [](Program& q) { ModifyPairs(q, q.CurrentBreeder); },
-       {}},
-      {"drop a pair",
-       {keys::Enter, "s", "x", "n"},
-       [](Program& q) { DropPairs(q, q.CurrentBreeder); },
-       {}},
-      {"enrol",
-       {"s", "Eva", keys::Enter, "Sanz", keys::Enter, "56", keys::Enter, "2000", keys::Enter, "n",
-        "s", "x", "n"},
-       [](Program& q) {
-         Store(q.CurrentBreeder.breederNumber, "56");
-         EnrolBreeder(q);
-       },
-       {}},
-      {"change the password",
-       {keys::Enter, "nueva", keys::Enter, "nueva", keys::Enter, "x"},
-       ChangeAccessPassword,
-       {}},
-      {"options", {" ", keys::Enter, "x"}, ShowOptionsScreen, {"zorvel.cfg"}},
-      {"delete a breeder", {keys::Del, "s", "x", keys::Esc}, ManageBreeders, {"CRIADOR.BAK"}},
-      {"regenerate", {"1998", keys::Enter, "1999", keys::Enter, "x"}, RegenerateBirdBase, {}},
-  };
-  for (const Operation& op : operations) {
-    SCOPED_TRACE(op.name);
-    // The writes the operation makes when nothing fails.
-    Club();
-    write_faults::Arm(0);
-    Keys({});
-    for (const std::string& k : op.keys) Keys({k});
-    Run(op.screen);
-    const long writes = write_faults::Seen();
-    Drain();
-    EXPECT_GT(writes, 0);
-    for (long n = 1; n <= writes; ++n) {
-      for (bool shortWrite : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << "write " << n << (shortWrite ? " short" : ""));
-        Club();
-        const auto before = Files(dir);
-        for (const std::string& k : op.keys) Keys({k});
-        bool told = false;
-        device.onKey = [&](const Screen&) {
-          told |= ScreenShows(" Mensaje: ") && ScreenShows("lleno");
-        };
-        write_faults::Arm(n, shortWrite);
-        Run(op.screen);
-        write_faults::Arm(0);
-        Drain();
-        EXPECT_TRUE(told);
-        ExpectWholeRecords(op.name);
-        const auto after = Files(dir);
-        for (const auto& [name, bytes] : before) {
-          const bool may =
-              std::find(op.mayChange.begin(), op.mayChange.end(), name) != op.mayChange.end();
-          if (!may) {
-            ASSERT_TRUE(after.count(name)) << name;
-            EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
-          }
-        }
-      }
-    }
-  }
+const std::vector<Fault>& EveryKindOfCall() {
+  static const std::vector<Fault> faults = {
+      {sys::Call::Open, EACCES, "permiso"},  {sys::Call::Write, ENOSPC, "lleno"},
+      {sys::Call::Pwrite, ENOSPC, "lleno"},  {sys::Call::Fsync, EIO, "escritura"},
+      {sys::Call::Rename, EIO, "escritura"}, {sys::Call::RenameNoReplace, EIO, "escritura"},
+      {sys::Call::Link, EIO, "escritura"},   {sys::Call::Unlink, EIO, "escritura"},
+      {sys::Call::Rmdir, EIO, "escritura"},  {sys::Call::Ftruncate, ENOSPC, "lleno"},
+      {sys::Call::Mkdir, ENOSPC, "lleno"},   {sys::Call::Mkdtemp, ENOSPC, "lleno"},
+      {sys::Call::Flock, EIO, "escritura"}};
+  return faults;
 }
 
-// Each output of the program: how to make it, and where it lands in the data directory.
-struct Output {
+// Each operation that writes: how to run it (what the user was told comes back), the files of
+// the data folder it may change even when it fails, and the output it makes outside them.
+struct Operation {
   const char* name;
-  std::function<bool(std::string& told)> make;  // false when it failed
-  const char* lands;
+  std::function<std::string()> run;
+  std::vector<std::string> mayChange;
+  std::string output;  // a file or folder of the data directory that is an output, or empty
 };
 
-TEST_F(Campaign, EveryOutputWriteThatFailsIsToldAndLeavesNothingHalfWritten) {
+// The files of the data folder that are data: the outputs and the lock left out.
+std::map<std::string, std::string> DataFiles(const fs::path& dir, const std::string& output) {
+  std::map<std::string, std::string> files = Files(dir);
+  files.erase(kLockFile);
+  if (!output.empty()) files.erase(output);
+  return files;
+}
+
+TEST_F(Campaign, EveryFailingCallIsToldOrChangesNothingAndLeavesWholeFiles) {
   // No print system here: a report is kept as its text and its PDF.
   const char* server = std::getenv("CUPS_SERVER");
   const std::string oldServer = server ? server : "";
   ::setenv("CUPS_SERVER", (dir / "no-such.sock").c_str(), 1);
   ::unsetenv("ZORVEL_PRINTER");
-  const std::vector<Output> outputs = {
-      {"printed to a file",
-       [this](std::string& told) {
+  // A screen run on its keys: what the message boxes said.
+  const auto screen = [this](std::vector<std::string> keys, std::function<void(Program&)> s) {
+    return [this, keys, s] {
+      std::string told;
+      for (const std::string& k : keys) Keys({k});
+      Keys({"x", "x", "n", "x"});
+      device.onKey = [&](const Screen&) {
+        if (ScreenShows(" Mensaje: "))
+          for (int r = 7; r <= 17; ++r) told += TextAt(r, 24, 34) + " ";
+      };
+      Run(s);
+      Drain();
+      return told;
+    };
+  };
+  // A tool: what it printed, and its failure.
+  const auto tool = [this](std::vector<std::string> args) {
+    return [this, args] {
+      std::string out, err;
+      const int status = Tool(args, out, &err);
+      return status == 0 ? std::string() : err + out;
+    };
+  };
+  const std::string hoja = (dir / "hoja").string();
+  const std::vector<Operation> operations = {
+      {"add a pair",
+       screen({"12-9", keys::Enter, keys::End, "s"},
+              [](Program& q) { AddPairs(q, q.CurrentBreeder); }),
+       {},
+       ""},
+      {"modify a pair",
+       screen({keys::Enter, "12-5", keys::Enter, keys::End, "s"},
+              [](Program& q) { ModifyPairs(q, q.CurrentBreeder); }),
+       {},
+       ""},
+      {"drop a pair",
+       screen({keys::Enter, "s"}, [](Program& q) { DropPairs(q, q.CurrentBreeder); }),
+       {},
+       ""},
+      {"enrol",
+       screen({"s", "Eva", keys::Enter, "Sanz", keys::Enter, "56", keys::Enter, "2000", keys::Enter,
+               "n", "s"},
+              [](Program& q) {
+                Store(q.CurrentBreeder.breederNumber, "56");
+                EnrolBreeder(q);
+              }),
+       {},
+       ""},
+      {"change the password",
+       screen({keys::Enter, "nueva", keys::Enter, "nueva", keys::Enter}, ChangeAccessPassword),
+       {},
+       ""},
+      {"options", screen({" ", keys::Enter}, ShowOptionsScreen), {"zorvel.cfg"}, ""},
+      {"delete a breeder", screen({keys::Del, "s", "x", keys::Esc}, ManageBreeders), {}, ""},
+      {"regenerate",
+       screen({"1998", keys::Enter, "1999", keys::Enter}, RegenerateBirdBase),
+       {},
+       ""},
+      {"print blank sheets",
+       [this] {
          SystemPrinter printer(dir);
          Program q{console, printer, dir};
          q.CurrentBreeder = p.CurrentBreeder;
          q.ColourTable = p.ColourTable;
-         bool failed = false;
+         std::string told;
          device.onKey = [&](const Screen&) {
-           if (ScreenShows(" Mensaje: ")) told = RowAt(11) + RowAt(12) + RowAt(13);
-           failed |= ScreenShows("No se ha");
+           if (ScreenShows(" Mensaje: ") && ScreenShows("No se ha"))
+             for (int r = 7; r <= 17; ++r) told += TextAt(r, 24, 34) + " ";
          };
          Keys({keys::Enter, keys::Enter, "1", keys::Enter, "x", "x"});
          try {
            PrintBlankCardSheets(q);
          } catch (const ScriptEnd&) {
          }
-         return !failed;
+         Drain();
+         return told;
        },
+       {},
        "impresiones"},
+      {"import", tool({"importar", hoja}), {}, ""},
+      {"import template",
+       tool({"importar", "--plantilla", (dir / "plantilla").string()}),
+       {},
+       "plantilla"},
+      {"export", tool({"exportar", (dir / "salida").string()}), {}, "salida"},
       {"pedigree PDF",
-       [this](std::string& told) {
-         std::string out;
-         return Tool({"pedigree", "12", "10", "1998", "-o", (dir / "cert.pdf").string()}, out,
-                     &told) == 0;
-       },
+       tool({"pedigri", "12", "10", "1998", "-o", (dir / "cert.pdf").string()}),
+       {},
        "cert.pdf"},
-      {"export",
-       [this](std::string& told) {
-         std::string out;
-         return Tool({"export", (dir / "salida").string()}, out, &told) == 0;
-       },
-       "salida"},
+      {"mating plan", tool({"cruces", "12", "998", "--csv", (dir / "plan").string()}), {}, "plan"},
+      {"chart",
+       tool({"estadisticas", "12", "1998", "1998", "-o", (dir / "g.pdf").string()}),
+       {},
+       "g.pdf"},
+      {"every bird's F",
+       tool({"consanguinidad", "--todos", "--csv", (dir / "f.csv").string()}),
+       {},
+       "f.csv"},
   };
-  for (const Output& o : outputs) {
-    SCOPED_TRACE(o.name);
+  // The sheets the import reads, made once: a folder that the data files' resets keep.
+  {
+    std::string out, err;
+    ASSERT_EQ(Tool({"importar", "--plantilla", hoja}, out, &err), 0) << err;
+  }
+  long runs = 0;
+  for (const Operation& op : operations) {
+    SCOPED_TRACE(op.name);
+    // What the operation does when nothing fails: its calls, and the files it leaves.
     Club();
-    write_faults::Arm(0);
-    std::string told;
-    ASSERT_TRUE(o.make(told)) << told;
-    Drain();
-    const long writes = write_faults::Seen();
-    EXPECT_GT(writes, 0);
-    const fs::path made = dir / o.lands;
-    ASSERT_TRUE(fs::exists(made));
-    fs::remove_all(made);
-    for (long n = 1; n <= writes; ++n) {
-      for (bool shortWrite : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << "write " << n << (shortWrite ? " short" : ""));
-        Club();
-        told.clear();
-        write_faults::Arm(n, shortWrite);
-        EXPECT_FALSE(o.make(told));
-        write_faults::Arm(0);
-        Drain();
-        EXPECT_NE(told.find("lleno"), std::string::npos) << told;
-        ExpectWholeRecords(o.name);
-        // What is left of the output is whole: a kept print's exact text, and nothing else.
-        std::error_code ec;
-        if (fs::is_directory(made, ec) && std::string(o.lands) == "impresiones") {
-          for (const auto& e : fs::directory_iterator(made))
-            EXPECT_EQ(e.path().extension(), ".txt") << e.path();
-        } else {
-          EXPECT_FALSE(fs::exists(made, ec)) << made;
+    system_faults::Disarm();
+    const std::string fine = op.run();
+    std::vector<long> calls;
+    for (const Fault& f : EveryKindOfCall()) calls.push_back(system_faults::Seen(f.call));
+    EXPECT_EQ(fine.find("No se"), std::string::npos) << fine;
+    const auto success = DataFiles(dir, op.output);
+    ExpectWholeRecords(op.name);
+    for (size_t k = 0; k < EveryKindOfCall().size(); ++k) {
+      const Fault& fault = EveryKindOfCall()[k];
+      for (long n = 1; n <= calls[k]; ++n) {
+        const bool writes = fault.call == sys::Call::Write || fault.call == sys::Call::Pwrite;
+        for (bool shortWrite : writes ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
+          SCOPED_TRACE(::testing::Message()
+                       << sys::CallName(fault.call) << " " << n << (shortWrite ? " short" : ""));
+          Club();
+          std::error_code ec;
+          if (!op.output.empty()) fs::remove_all(dir / op.output, ec);
+          const auto before = DataFiles(dir, op.output);
+          system_faults::Arm(fault.call, n, fault.err, shortWrite);
+          const std::string told = op.run();
+          system_faults::Disarm();
+          ++runs;
+          // What a removal that failed leaves, the next start tidies; nothing else is left.
+          const bool leftovers = fault.call == sys::Call::Unlink || fault.call == sys::Call::Rmdir;
+          if (leftovers) TidyDataFolder(dir);
+          ExpectWholeRecords(op.name);
+          const auto after = DataFiles(dir, op.output);
+          if (told.find(fault.word) != std::string::npos) {
+            // Told: the data files are as they were.
+            for (const auto& [name, bytes] : before) {
+              if (std::find(op.mayChange.begin(), op.mayChange.end(), name) != op.mayChange.end())
+                continue;
+              ASSERT_TRUE(after.count(name)) << name << " gone; told: " << told;
+              EXPECT_TRUE(after.at(name) == bytes) << name << " changed; told: " << told;
+            }
+            for (const auto& [name, bytes] : after) {
+              EXPECT_TRUE(before.count(name)) << name << " made; told: " << told;
+            }
+            if (op.output.empty()) continue;
+            // And of the output nothing, or only a kept print's exact text.
+            const fs::path made = dir / op.output;
+            if (op.output == "impresiones" && fs::is_directory(made, ec)) {
+              for (const auto& e : fs::directory_iterator(made))
+                EXPECT_EQ(e.path().extension(), ".txt") << e.path();
+            } else {
+              EXPECT_FALSE(fs::exists(made, ec)) << made << "; told: " << told;
+            }
+          } else {
+            // Not told: then the failure changed nothing of what the operation does.
+            EXPECT_TRUE(after == success) << "a failure neither told nor harmless; told: " << told;
+            if (!op.output.empty()) {
+              EXPECT_TRUE(fs::exists(dir / op.output, ec));
+            }
+          }
         }
-        fs::remove_all(made, ec);
       }
     }
   }
+  RecordProperty("runs", std::to_string(runs));
   if (oldServer.empty())
     ::unsetenv("CUPS_SERVER");
   else
     ::setenv("CUPS_SERVER", oldServer.c_str(), 1);
+}
+
+// A kill at any call of the operations that change several files together leaves, once the
+// next start has tidied, the files as they were or as the operation makes them; never a mix.
+TEST_F(Campaign, AKillAtAnyCallLeavesTheOldSetOrTheNewOne) {
+  const std::string hoja = (dir / "hoja").string();
+  {
+    std::string out, err;
+    ASSERT_EQ(Tool({"importar", "--plantilla", hoja}, out, &err), 0) << err;
+  }
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  };
+  const std::vector<Case> cases = {
+      {"import",
+       [&] {
+         std::string out, err;
+         Tool({"importar", hoja}, out, &err);
+       }},
+      {"delete a breeder",
+       [&] {
+         Keys({keys::Del, "s", "x", keys::Esc});
+         Run(ManageBreeders);
+         Drain();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Club();
+    const auto before = DataFiles(dir, "");
+    system_faults::Disarm();
+    c.run();
+    std::vector<long> calls;
+    for (const Fault& f : EveryKindOfCall()) calls.push_back(system_faults::Seen(f.call));
+    const auto after = DataFiles(dir, "");
+    ASSERT_TRUE(after != before);
+    long kills = 0;
+    for (size_t k = 0; k < EveryKindOfCall().size(); ++k) {
+      for (long n = 1; n <= calls[k]; ++n) {
+        const sys::Call call = EveryKindOfCall()[k].call;
+        SCOPED_TRACE(::testing::Message() << "killed before " << sys::CallName(call) << " " << n);
+        Club();
+        const pid_t child = ::fork();
+        if (child == 0) {
+          system_faults::ArmKill(call, n);
+          c.run();
+          _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        kills += WEXITSTATUS(status) == 86;
+        const std::vector<std::string> undone = TidyDataFolder(dir);
+        const auto left = DataFiles(dir, "");
+        EXPECT_TRUE(left == before || left == after);
+        // A set undone is told, and it is the old one.
+        if (!undone.empty()) EXPECT_TRUE(left == before);
+        for (const auto& [name, bytes] : left) EXPECT_NE(name.rfind(".zorvel-", 0), 0u) << name;
+      }
+    }
+    EXPECT_GT(kills, 10);
+  }
 }
 
 // Run as an ordinary user (the suite's root drops to nobody for it), every screen that reads a

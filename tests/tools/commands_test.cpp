@@ -1,10 +1,11 @@
 #include "tools/commands.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
 #include "data/bird_base.h"
-#include "io/writes.h"
+#include "io/system_calls.h"
 #include "tests/support/bird_family.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
@@ -125,9 +126,9 @@ TEST_F(ToolCommands, AFailedExportLeavesNothingAndTheNextOneGoesIn) {
   Family();
   const std::string dest = (dir / "salida").string();
   std::string out, err;
-  write_faults::Arm(2);  // the second CSV file
+  system_faults::Arm(sys::Call::Write, 2, ENOSPC);  // a write of the first CSV file
   EXPECT_EQ(Tool({"exportar", dest}, out, &err), 1);
-  write_faults::Arm(0);
+  system_faults::Disarm();
   EXPECT_NE(err.find("el disco está lleno"), std::string::npos) << err;
   EXPECT_FALSE(Exists("salida"));
   EXPECT_EQ(Tool({"exportar", dest}, out, &err), 0) << err;
