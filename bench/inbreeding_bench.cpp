@@ -20,8 +20,8 @@
 #include "bench/scratch_folder.h"
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
-#include "data/kinship.h"
-#include "data/mating_plan.h"
+#include "breeding/kinship.h"
+#include "breeding/mating_plan.h"
 #include "genealogy/regeneration.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "bench/scratch_folder.h"
 #include "data/breeder_file.h"
 #include "data/breeder_record.h"
-#include "data/breeding_statistics.h"
+#include "breeding/breeding_statistics.h"
 #include "data/pair_record.h"
 #include "data/text_field.h"
 #include "print/breeding_chart.h"

@@ -5,7 +5,7 @@
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
-#include "data/kinship.h"
+#include "breeding/kinship.h"
 #include "data/text_field.h"
 #include "genealogy/ancestor_tree.h"
 #include "genealogy/bird_search_input.h"

@@ -7,7 +7,7 @@
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
-#include "data/inbreeding_summary.h"
+#include "breeding/inbreeding_summary.h"
 #include "data/text_field.h"
 #include "genealogy/genera.h"
 #include "shell/field_sequence.h"

@@ -8,7 +8,7 @@
 
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
-#include "data/mating_plan.h"
+#include "breeding/mating_plan.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
 #include "genealogy/genera.h"

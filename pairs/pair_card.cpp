@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/bird_base.h"
-#include "data/kinship.h"
+#include "breeding/kinship.h"
 #include "data/pair_record.h"
 #include "data/text_field.h"
 #include "shell/screenkit.h"

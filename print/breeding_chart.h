@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/breeding_statistics.h"
+#include "breeding/breeding_statistics.h"
 
 struct ChartData {
   std::string title;              // UTF-8

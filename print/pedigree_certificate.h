@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/bird_name.h"
-#include "data/inbreeding_summary.h"
-#include "data/kinship.h"
+#include "breeding/inbreeding_summary.h"
+#include "breeding/kinship.h"
 
 struct PedigreeHeading {
   std::string breeder;           // number, and name and surnames when enrolled (UTF-8)

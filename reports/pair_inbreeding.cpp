@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/bird_base.h"
-#include "data/kinship.h"
+#include "breeding/kinship.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
 #include "reports/report_input.h"

@@ -1,7 +1,7 @@
 // "[2] Estadisticas": eggs, failed, hatched and dead of a breeder's seasons, and their rates.
 #pragma once
 
-#include "data/breeding_statistics.h"
+#include "breeding/breeding_statistics.h"
 #include "shell/program.h"
 
 void ShowYearStatistics(Program& p);

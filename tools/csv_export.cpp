@@ -17,7 +17,7 @@
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
 #include "data/cores.h"
-#include "data/mating_plan.h"
+#include "breeding/mating_plan.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
 #include "data/season_file.h"

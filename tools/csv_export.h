@@ -7,8 +7,8 @@
 
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
-#include "data/kinship.h"
-#include "data/mating_plan.h"
+#include "breeding/kinship.h"
+#include "breeding/mating_plan.h"
 
 struct ExportCounts {
   long breeders = 0, pairs = 0, birds = 0;

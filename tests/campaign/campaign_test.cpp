@@ -447,7 +447,9 @@ TEST_F(Campaign, AKillAtAnyCallLeavesTheOldSetOrTheNewOne) {
         const auto left = DataFiles(dir, "");
         EXPECT_TRUE(left == before || left == after);
         // A set undone is told, and it is the old one.
-        if (!undone.empty()) EXPECT_TRUE(left == before);
+        if (!undone.empty()) {
+          EXPECT_TRUE(left == before);
+        }
         for (const auto& [name, bytes] : left) EXPECT_NE(name.rfind(".zorvel-", 0), 0u) << name;
       }
     }

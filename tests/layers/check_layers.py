@@ -11,6 +11,7 @@ FLOORS = [
     ["text"],
     ["io"],
     ["data"],
+    ["breeding"],
     ["print"],
     ["shell"],
     ["pairs", "breeders", "reports", "genealogy", "tools", "help"],

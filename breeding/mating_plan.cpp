@@ -1,4 +1,4 @@
-#include "data/mating_plan.h"
+#include "breeding/mating_plan.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,7 +6,7 @@
 #include "data/bird_base.h"
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
-#include "data/kinship.h"
+#include "breeding/kinship.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
 #include "data/season_file.h"

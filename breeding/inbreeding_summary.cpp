@@ -1,6 +1,6 @@
-#include "data/inbreeding_summary.h"
+#include "breeding/inbreeding_summary.h"
 
-#include "data/kinship.h"
+#include "breeding/kinship.h"
 
 InbreedingSummary SummarizeInbreeding(const BirdBaseReader& base,
                                       const std::vector<std::string>& keys, int generations) {

@@ -1,4 +1,4 @@
-#include "data/kinship.h"
+#include "breeding/kinship.h"
 
 #include <algorithm>
 #include <cmath>

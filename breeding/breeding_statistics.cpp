@@ -1,4 +1,4 @@
-#include "data/breeding_statistics.h"
+#include "breeding/breeding_statistics.h"
 
 #include <map>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "data/mating_plan.h"
+#include "breeding/mating_plan.h"
 
 #include <functional>
 #include <random>
