@@ -17,6 +17,11 @@ struct BreedingCounts {
   void Add(const BreedingCounts& other);
 };
 
+// What the statistics show in place of the totals when there are none (UTF-8), and the width of
+// the "=" line above the totals.
+constexpr const char* kNoStatistics = "*** No existen datos o estos son erróneos";
+constexpr size_t kTotalsRule = 71;
+
 // The row of one season, from column 3, and the totals line (empty when the totals have no
 // eggs or no hatched birds: the message takes its place).
 std::string SeasonRow(long year, const BreedingCounts& c);

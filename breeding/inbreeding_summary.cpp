@@ -1,6 +1,8 @@
 #include "breeding/inbreeding_summary.h"
 
 #include "breeding/kinship.h"
+#include "text/cp437.h"
+#include "text/spanish_numbers.h"
 
 InbreedingSummary SummarizeInbreeding(const BirdBaseReader& base,
                                       const std::vector<std::string>& keys, int generations) {
@@ -48,4 +50,87 @@ InbreedingSummary SummarizeInbreeding(const BirdBaseReader& base,
     for (const auto& c : listed.CommonAncestors(s, d))
       out.common.push_back({listed.KeyOf(c.ancestor), listed.VarietyOf(c.ancestor), c.value});
   return out;
+}
+
+namespace {
+
+// " de las últimas 6 generaciones" when the shares cover only the last generations.
+std::string LastGenerations(const InbreedingSummary& s) {
+  return s.commonGenerations
+             ? Tx(" de las últimas ") + std::to_string(s.commonGenerations) + Tx(" generaciones")
+             : std::string();
+}
+
+}  // namespace
+
+InbreedingLines SummaryLines(const InbreedingSummary& s, const BirdNames& names) {
+  InbreedingLines out;
+  const bool pair = s.keys.size() == 2;
+  const auto name = [&](size_t i) { return names.Name(s.keys[i], s.varieties[i]); };
+  if (pair) {
+    out.birds = {Tx("Macho: ") + name(0), Tx("Hembra: ") + name(1)};
+    out.f = Tx("Coeficiente de consanguinidad de sus crías (F): ") + PercentText(s.f);
+  } else if (!s.keys.empty()) {
+    out.birds = {Tx("Pájaro: ") + name(0)};
+    out.f = Tx("Coeficiente de consanguinidad (F): ") + PercentText(s.f);
+  }
+  out.marked = IsMarked(s.f);
+  out.generations = Tx("Generaciones de pedigrí usadas: ") + std::to_string(s.generations);
+  out.common = s.common.empty()
+                   ? Tx("No hay antepasados comunes") + LastGenerations(s) + "."
+                   : Tx("Antepasados comunes") + LastGenerations(s) + Tx(" y su aportación:");
+  for (const AncestorShare& a : s.common)
+    out.shares.push_back({names.Name(a.key, a.variety), PercentText(a.share)});
+  return out;
+}
+
+std::string CommonAncestorsLine(const InbreedingSummary& s, const BirdNames& names, size_t most) {
+  if (s.common.empty()) return Tx("No hay antepasados comunes") + LastGenerations(s) + ".";
+  std::string text = Tx("Antepasados comunes") + LastGenerations(s) + ": ";
+  for (size_t i = 0; i < s.common.size() && i < most; ++i)
+    text += (i ? "; " : "") + names.Name(s.common[i].key) + " " + PercentText(s.common[i].share);
+  if (s.common.size() > most) text += "; ...";
+  return text;
+}
+
+std::string SummaryFailure(const InbreedingSummary& s, const BirdNames& names) {
+  if (s.outcome == InbreedingSummary::Loop) return s.error;
+  return Tx("El pájaro ") + names.Name(s.missingKey) +
+         Tx(" no está en la base general de pájaros; si es nuevo, regenera la base.");
+}
+
+YoungInbreeding InbreedingOfYoung(const BirdBaseReader& base, const std::string& male,
+                                  const std::string& hen) {
+  YoungInbreeding y;
+  std::vector<std::string> keys;
+  for (const std::string& k : {male, hen})
+    if (!k.empty()) keys.push_back(k);
+  if (keys.empty()) return y;
+  Pedigree pedigree;
+  std::string error;
+  if (!pedigree.Load(base, keys, -1, error)) {
+    y.outcome = YoungInbreeding::Loop;
+    return y;
+  }
+  const int m = pedigree.NodeOf(male), h = pedigree.NodeOf(hen);
+  if (m < 0 && h < 0) {
+    y.outcome = YoungInbreeding::NoPedigree;
+    return y;
+  }
+  y.outcome = YoungInbreeding::Known;
+  y.f = pedigree.Kinship(m, h);
+  return y;
+}
+
+std::string YoungInbreedingValue(const YoungInbreeding& y) {
+  switch (y.outcome) {
+    case YoungInbreeding::Known:
+      return PercentText(y.f);
+    case YoungInbreeding::NoPedigree:
+      return Tx("sin pedigrí");
+    case YoungInbreeding::Loop:
+      return Tx("ciclo");
+    default:
+      return {};
+  }
 }

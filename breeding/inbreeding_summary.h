@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "breeding/inbreeding_mark.h"
 #include "data/bird_base_reader.h"
+#include "data/bird_name.h"
 
 // The common ancestors a breeder looks for stand in the last generations; beyond them every
 // bird of a closed aviary is one, and listing them costs the square of the pedigree.
@@ -33,3 +35,36 @@ struct InbreedingSummary {
 // recorded pedigree, or generations of it (0 for the whole).
 InbreedingSummary SummarizeInbreeding(const BirdBaseReader& base,
                                       const std::vector<std::string>& keys, int generations = 0);
+
+// The summary as the screen, the tool and the certificate tell it (code page 437): the bird or
+// the male and the hen, F, the generations, the heading of the common ancestors and each with
+// its share.
+struct InbreedingLines {
+  std::vector<std::string> birds;  // "Pájaro: ..." or "Macho: ...", "Hembra: ..."
+  std::string f;                   // "Coeficiente de consanguinidad (F): 25,00 %"
+  bool marked = false;             // F from the mark on
+  std::string generations;         // "Generaciones de pedigrí usadas: 2"
+  std::string common;  // "Antepasados comunes y su aportación:", or that there are none
+  struct Share {
+    std::string name, share;  // "AB12-10 (1998) Verde", "12,50 %"
+  };
+  std::vector<Share> shares;
+};
+InbreedingLines SummaryLines(const InbreedingSummary& s, const BirdNames& names);
+// The common ancestors on one line, the first few of them: "Antepasados comunes: AB12-10 (1998)
+// 12,50 %; ...", or that there are none.
+std::string CommonAncestorsLine(const InbreedingSummary& s, const BirdNames& names, size_t most);
+// Why there is no summary: the loop, or the bird missing from the base (code page 437).
+std::string SummaryFailure(const InbreedingSummary& s, const BirdNames& names);
+
+// The F the young of a card's male and hen would have, from the base: the card and the list of a
+// season's cards show it. Keys empty for a parent whose ring gives none.
+struct YoungInbreeding {
+  enum Outcome { NoParents, Loop, NoPedigree, Known } outcome = NoParents;
+  double f = 0;
+  bool Marked() const { return outcome == Known && IsMarked(f); }
+};
+YoungInbreeding InbreedingOfYoung(const BirdBaseReader& base, const std::string& male,
+                                  const std::string& hen);
+// "12,50 %", "sin pedigrí", "ciclo"; empty without parents (code page 437).
+std::string YoungInbreedingValue(const YoungInbreeding& y);

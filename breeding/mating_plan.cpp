@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "breeding/kinship.h"
 #include "data/bird_base.h"
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
-#include "breeding/kinship.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
+#include "data/text_field.h"
 #include "text/cp437.h"
 #include "text/spanish_numbers.h"
 
@@ -121,16 +122,70 @@ MatingPlan PlanMatings(const std::vector<std::vector<double>>& f, int perMale) {
   return plan;
 }
 
-std::vector<std::string> MatingPlanLines(const MatingTable& t, const MatingPlan& plan, int perMale,
-                                         double threshold, const BirdNames& names) {
+bool ParsePerMale(std::string_view text, int& perMale, std::string& problem) {
+  const std::string v = TrimBoth(text);
+  if (v.size() == 1 && v[0] >= '1' && v[0] <= '9') {
+    perMale = v[0] - '0';
+    return true;
+  }
+  problem = Tx("va de 1 a 9, no ") + v;
+  return false;
+}
+
+bool ParseThreshold(std::string_view text, double& threshold, std::string& problem) {
+  std::string v = TrimBoth(text);
+  std::replace(v.begin(), v.end(), ',', '.');
+  // Digits with one point at most: what the field and the option take, in no locale's way.
+  const bool number = !v.empty() && v.size() <= 12 &&
+                      v.find_first_not_of("0123456789.") == std::string::npos &&
+                      std::count(v.begin(), v.end(), '.') <= 1 && v != ".";
+  const double percent = number ? NumericValue(v) : 0;
+  if (!(percent > 0 && percent <= 100)) {
+    problem = Tx("es un porcentaje de 0 a 100, no ") + TrimBoth(text);
+    return false;
+  }
+  threshold = percent / 100;
+  return true;
+}
+
+std::string PerMaleText(int perMale) {
+  return std::to_string(perMale);
+}
+
+std::string ThresholdText(double threshold) {
+  return PercentFigure(threshold);
+}
+
+std::string PlanHeading(const MatingPlan& plan, const MatingParameters& parameters) {
+  return Tx("Plan (") + std::to_string(parameters.perMale) +
+         (parameters.perMale == 1 ? " hembra" : " hembras") +
+         Tx(" por macho como mucho): F media de las crías ") + PercentText(plan.meanF);
+}
+
+bool PlanLineMarked(const MatingTable& t, const MatingPlan& plan, size_t h,
+                    const MatingParameters& parameters) {
+  const int m = plan.maleOfHen[h];
+  return m >= 0 && t.f[m][h] >= parameters.threshold;
+}
+
+std::string PlanLine(const MatingTable& t, const MatingPlan& plan, size_t h,
+                     const MatingParameters& parameters, const BirdNames& names) {
+  const int m = plan.maleOfHen[h];
+  std::string line = "H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]);
+  if (m < 0) return line + Tx(": sin macho (no hay bastantes)");
+  line += " con M" + std::to_string(m + 1) + " " + names.Name(t.males[m]) + "  F " +
+          PercentText(t.f[m][h]);
+  if (PlanLineMarked(t, plan, h, parameters)) line += Tx(" * (sobre el umbral)");
+  return line;
+}
+
+std::vector<std::string> MatingPlanLines(const MatingTable& t, const MatingPlan& plan,
+                                         const MatingParameters& parameters,
+                                         const BirdNames& names) {
   std::vector<std::string> lines;
   const auto cell = [](std::string text, size_t width) {
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
     return text;
-  };
-  const auto percent = [](double f) {
-    std::string s = PercentText(f);
-    return s.substr(0, s.size() - 2);  // the " %" stands in the headings
   };
   lines.push_back("Machos (M) y hembras (H), con su parentesco medio con los del otro sexo:");
   for (size_t m = 0; m < t.males.size(); ++m)
@@ -142,7 +197,7 @@ std::vector<std::string> MatingPlanLines(const MatingTable& t, const MatingPlan&
                     Tx("  media ") + PercentText(t.henMean[h]));
   lines.push_back("");
   lines.push_back(Tx("F de las crías (%) de cada macho con cada hembra; * desde el ") +
-                  PercentText(threshold) + ":");
+                  PercentText(parameters.threshold) + ":");
   constexpr size_t kBlock = 10;
   for (size_t first = 0; first < t.hens.size(); first += kBlock) {
     const size_t last = std::min(first + kBlock, t.hens.size());
@@ -152,25 +207,14 @@ std::vector<std::string> MatingPlanLines(const MatingTable& t, const MatingPlan&
     for (size_t m = 0; m < t.males.size(); ++m) {
       std::string row = cell("M" + std::to_string(m + 1), 4) + "  ";
       for (size_t h = first; h < last; ++h)
-        row += cell(percent(t.f[m][h]) + (t.f[m][h] >= threshold ? "*" : " "), 7);
+        row += cell(PercentFigure(t.f[m][h]) + (t.f[m][h] >= parameters.threshold ? "*" : " "), 7);
       lines.push_back(row);
     }
     lines.push_back("");
   }
-  lines.push_back(Tx("Plan (") + std::to_string(perMale) + (perMale == 1 ? " hembra" : " hembras") +
-                  Tx(" por macho como mucho): F media de las crías ") + PercentText(plan.meanF));
-  for (size_t h = 0; h < t.hens.size(); ++h) {
-    const int m = plan.maleOfHen[h];
-    std::string line = "  H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]);
-    if (m < 0) {
-      line += Tx(": sin macho (no hay bastantes)");
-    } else {
-      line += " con M" + std::to_string(m + 1) + " " + names.Name(t.males[m]) + "  F " +
-              PercentText(t.f[m][h]);
-      if (t.f[m][h] >= threshold) line += Tx(" * (sobre el umbral)");
-    }
-    lines.push_back(line);
-  }
+  lines.push_back(PlanHeading(plan, parameters));
+  for (size_t h = 0; h < t.hens.size(); ++h)
+    lines.push_back("  " + PlanLine(t, plan, h, parameters, names));
   return lines;
 }
 

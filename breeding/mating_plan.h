@@ -7,9 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "breeding/inbreeding_mark.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 #include "data/pair_record.h"
+
+// What a plan is asked for: how many hens a male may take, and the F from which a cell and a
+// pair are marked.
+struct MatingParameters {
+  int perMale = 2;
+  double threshold = kInbreedingMark;
+};
+// Each as typed: a whole number of 1 to 9; a percentage above 0 and up to 100, with a comma or
+// a point ("6,25"). False, with what is wrong in Spanish (code page 437), for any other text.
+bool ParsePerMale(std::string_view text, int& perMale, std::string& problem);
+bool ParseThreshold(std::string_view text, double& threshold, std::string& problem);
+// The values as a field shows them: "2", "6,25".
+std::string PerMaleText(int perMale);
+std::string ThresholdText(double threshold);
 
 struct MatingTable {
   std::vector<std::string> males, hens;  // keys, as given
@@ -33,11 +48,20 @@ struct MatingPlan {
 // by less than 10^-9, the one that uses the earlier males is taken, the same every time.
 MatingPlan PlanMatings(const std::vector<std::vector<double>>& f, int perMale);
 
+// The lines of the plan that the screen, the paper and the tool show alike (code page 437): its
+// heading, and each hen with her male (or none) and the F of their young, marked "*" from the
+// threshold on.
+std::string PlanHeading(const MatingPlan& plan, const MatingParameters& parameters);
+std::string PlanLine(const MatingTable& table, const MatingPlan& plan, size_t hen,
+                     const MatingParameters& parameters, const BirdNames& names);
+bool PlanLineMarked(const MatingTable& table, const MatingPlan& plan, size_t hen,
+                    const MatingParameters& parameters);
 // The table and the plan as lines of text (code page 437) for paper and the tools: the birds
 // numbered M1.. and H1.. with their means, the table in blocks of ten hens, then the plan; cells
 // and pairs from the threshold on marked "*".
 std::vector<std::string> MatingPlanLines(const MatingTable& table, const MatingPlan& plan,
-                                         int perMale, double threshold, const BirdNames& names);
+                                         const MatingParameters& parameters,
+                                         const BirdNames& names);
 
 // The males and hens of a season's cards, in card order, each once; a parent whose ring gives no
 // key is left out.

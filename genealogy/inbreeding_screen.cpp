@@ -4,17 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "breeding/inbreeding_summary.h"
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
-#include "breeding/inbreeding_summary.h"
 #include "data/text_field.h"
 #include "genealogy/genera.h"
 #include "shell/field_sequence.h"
 #include "shell/screen_files.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
-#include "text/spanish_numbers.h"
 
 namespace {
 
@@ -34,48 +33,40 @@ void DrawInput(Program& p) {
   PrintAt(p, 24, 3, " Introduce un pájaro, o macho y hembra. [Fin] calcula, [Esc] sale ");
 }
 
-void ShowResult(Program& p, const InbreedingSummary& s, const BirdNames& names) {
-  const bool pair = s.keys.size() == 2;
+void ShowResult(Program& p, const InbreedingLines& lines) {
   const auto draw = [&](bool more) {
     DrawScreenHeader(p);
     PrintAt(p, 1, 40, " CONSANGUINIDAD ");
-    if (pair) {
-      PrintAt(p, 3, 3, "Macho:  " + cp437::ToUtf8(names.Name(s.keys[0], s.varieties[0])));
-      PrintAt(p, 4, 3, "Hembra: " + cp437::ToUtf8(names.Name(s.keys[1], s.varieties[1])));
-    } else {
-      PrintAt(p, 3, 3, "Pájaro: " + cp437::ToUtf8(names.Name(s.keys[0], s.varieties[0])));
+    for (size_t i = 0; i < lines.birds.size(); ++i) {
+      p.console.MoveCursor(3 + static_cast<int>(i), 3);
+      p.console.PrintText(lines.birds[i].substr(0, 76));
     }
     // From one cousin mating's F on, the figure stands in the attention colours.
-    SetColourRole(p, s.f >= 0.0625 ? RoleAttention : RoleNormal);
-    PrintAt(p, 6, 3,
-            std::string(pair ? "F de sus crías: " : "Coeficiente de consanguinidad (F): ") +
-                PercentText(s.f));
+    SetColourRole(p, lines.marked ? RoleAttention : RoleNormal);
+    p.console.MoveCursor(6, 3);
+    p.console.PrintText(lines.f);
     SetColourRole(p, RoleNormal);
-    PrintAt(p, 7, 3, "Generaciones de pedigrí usadas: " + std::to_string(s.generations));
-    const std::string last =
-        s.commonGenerations
-            ? " de las últimas " + std::to_string(s.commonGenerations) + " generaciones"
-            : "";
-    PrintAt(p, 9, 3,
-            s.common.empty() ? "No hay antepasados comunes" + last + "."
-                             : "Antepasados comunes" + last + " y su aportación:");
+    p.console.MoveCursor(7, 3);
+    p.console.PrintText(lines.generations);
+    p.console.MoveCursor(9, 3);
+    p.console.PrintText(lines.common);
     PrintAt(p, 23, 3,
             more ? "Hay más: pulsa una tecla para ver la página siguiente"
                  : "Pulsa una tecla para continuar");
   };
   size_t shown = 0;
   do {
-    const bool more = s.common.size() - shown > kSharesPerPage;
+    const bool more = lines.shares.size() - shown > kSharesPerPage;
     draw(more);
-    for (int row = kFirstShareRow; row < kFirstShareRow + kSharesPerPage && shown < s.common.size();
-         ++row, ++shown) {
-      const AncestorShare& a = s.common[shown];
-      std::string name = cp437::ToUtf8(names.Name(a.key, a.variety));
-      PrintAt(p, row, 5, name.substr(0, 60));
-      PrintAt(p, row, 68, PercentText(a.share));
+    for (int row = kFirstShareRow;
+         row < kFirstShareRow + kSharesPerPage && shown < lines.shares.size(); ++row, ++shown) {
+      p.console.MoveCursor(row, 5);
+      p.console.PrintText(lines.shares[shown].name.substr(0, 60));
+      p.console.MoveCursor(row, 68);
+      p.console.PrintText(lines.shares[shown].share);
     }
     WaitKey(p);
-  } while (shown < s.common.size());
+  } while (shown < lines.shares.size());
 }
 
 }  // namespace
@@ -95,14 +86,9 @@ void ShowInbreeding(Program& p) {
   const BirdBaseReader& base = *opened;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
   const InbreedingSummary s = SummarizeInbreeding(base, keys);
-  if (s.outcome == InbreedingSummary::Loop) {
-    ShowFailure(p, s.error);
+  if (s.outcome != InbreedingSummary::Worked) {
+    ShowFailure(p, SummaryFailure(s, names));
     return;
   }
-  if (s.outcome == InbreedingSummary::NotInBase) {
-    ShowFailure(p, Tx("No está en la base general: ") + names.Name(s.missingKey) +
-                       Tx(". Si es nuevo, regenera la base."));
-    return;
-  }
-  ShowResult(p, s, names);
+  ShowResult(p, SummaryLines(s, names));
 }

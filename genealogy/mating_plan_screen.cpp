@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "breeding/mating_plan.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
-#include "breeding/mating_plan.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
 #include "genealogy/genera.h"
@@ -28,8 +28,7 @@ constexpr int kMalesPerPage = 12, kHensPerPage = 7, kPlanRows = 17;
 struct Planner {
   std::string breeder, season;  // code page 437
   std::vector<std::string> males, hens;
-  int perMale = 2;
-  double threshold = 0.0625;
+  MatingParameters parameters;
   MatingTable table;
   MatingPlan plan;
 };
@@ -39,18 +38,13 @@ std::string Cell(std::string text, size_t width) {
   return text;
 }
 
-std::string Percent(double f) {
-  const std::string s = PercentText(f);
-  return s.substr(0, s.size() - 2);
-}
-
 bool Work(Program& p, const BirdBaseReader& base, Planner& pl) {
   std::string error;
   if (!BuildMatingTable(base, pl.males, pl.hens, pl.table, error)) {
     ShowFailure(p, error);
     return false;
   }
-  pl.plan = PlanMatings(pl.table.f, pl.perMale);
+  pl.plan = PlanMatings(pl.table.f, pl.parameters.perMale);
   return true;
 }
 
@@ -61,7 +55,7 @@ void DrawFrameOf(Program& p, const Planner& pl, const char* view) {
   p.console.PrintText(Tx("Temporada ") + pl.season + " del criador " + pl.breeder + ": " +
                       std::to_string(pl.males.size()) + " machos, " +
                       std::to_string(pl.hens.size()) + Tx(" hembras; umbral ") +
-                      PercentText(pl.threshold));
+                      PercentText(pl.parameters.threshold));
   ShowHelpLine(p,
                " [AvPág RePág \x1A \x1B] mueven [P]lan [T]abla [A]ñadir [Q]uitar [I]mprime [Esc] ");
 }
@@ -80,11 +74,11 @@ void DrawTable(Program& p, const Planner& pl, const BirdNames& names, size_t mal
     const int row = 6 + static_cast<int>(m - firstMale);
     p.console.MoveCursor(row, 3);
     p.console.PrintText(("M" + std::to_string(m + 1) + " " + names.Name(t.males[m])).substr(0, 19));
-    PrintAt(p, row, 23, Cell(Percent(t.maleMean[m]), 5));
+    PrintAt(p, row, 23, Cell(PercentFigure(t.maleMean[m]), 5));
     for (size_t h = firstHen; h < std::min(t.hens.size(), firstHen + kHensPerPage); ++h) {
       // From the threshold on, a cell stands in the attention colours.
-      SetColourRole(p, t.f[m][h] >= pl.threshold ? RoleAttention : RoleNormal);
-      PrintAt(p, row, 30 + 7 * static_cast<int>(h - firstHen), Cell(Percent(t.f[m][h]), 6));
+      SetColourRole(p, t.f[m][h] >= pl.parameters.threshold ? RoleAttention : RoleNormal);
+      PrintAt(p, row, 30 + 7 * static_cast<int>(h - firstHen), Cell(PercentFigure(t.f[m][h]), 6));
       SetColourRole(p, RoleNormal);
     }
   }
@@ -92,9 +86,9 @@ void DrawTable(Program& p, const Planner& pl, const BirdNames& names, size_t mal
   for (size_t h = firstHen; h < std::min(t.hens.size(), firstHen + kHensPerPage); ++h) {
     const size_t k = h - firstHen;
     p.console.MoveCursor(19 + static_cast<int>(k / 3), 3 + 25 * static_cast<int>(k % 3));
-    p.console.PrintText(
-        ("H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]) + " " + Percent(t.henMean[h]))
-            .substr(0, 24));
+    p.console.PrintText(("H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]) + " " +
+                         PercentFigure(t.henMean[h]))
+                            .substr(0, 24));
   }
   const size_t malePages = (t.males.size() + kMalesPerPage - 1) / kMalesPerPage;
   const size_t henPages = (t.hens.size() + kHensPerPage - 1) / kHensPerPage;
@@ -107,23 +101,13 @@ void DrawTable(Program& p, const Planner& pl, const BirdNames& names, size_t mal
 void DrawPlan(Program& p, const Planner& pl, const BirdNames& names, size_t page) {
   DrawFrameOf(p, pl, "PLAN");
   const MatingTable& t = pl.table;
-  PrintAt(p, 4, 3,
-          "Cada hembra con un macho; " + std::to_string(pl.perMale) +
-              (pl.perMale == 1 ? " hembra" : " hembras") + " por macho como mucho.");
-  PrintAt(p, 5, 3, "F media de las crías: " + PercentText(pl.plan.meanF));
+  p.console.MoveCursor(5, 3);
+  p.console.PrintText(PlanHeading(pl.plan, pl.parameters));
   const size_t first = page * kPlanRows;
   for (size_t h = first; h < std::min(t.hens.size(), first + kPlanRows); ++h) {
-    const int m = pl.plan.maleOfHen[h];
-    std::string line = names.Name(t.hens[h]) + " ";
-    if (m < 0) {
-      line += Tx("sin macho: no hay bastantes");
-    } else {
-      line += "con " + names.Name(t.males[m]) + "  F " + PercentText(t.f[m][h]);
-      if (t.f[m][h] >= pl.threshold) line += " *";
-    }
-    SetColourRole(p, m >= 0 && t.f[m][h] >= pl.threshold ? RoleAttention : RoleNormal);
+    SetColourRole(p, PlanLineMarked(t, pl.plan, h, pl.parameters) ? RoleAttention : RoleNormal);
     p.console.MoveCursor(6 + static_cast<int>(h - first), 3);
-    p.console.PrintText(line.substr(0, 76));
+    p.console.PrintText(PlanLine(t, pl.plan, h, pl.parameters, names).substr(0, 76));
     SetColourRole(p, RoleNormal);
   }
   const size_t pages = (t.hens.size() + kPlanRows - 1) / kPlanRows;
@@ -173,43 +157,52 @@ void Print(Program& p, const Planner& pl, const BirdNames& names) {
                    {}});
   std::string text =
       Tx("Plan de cruces del criador ") + pl.breeder + ", temporada " + pl.season + "\r\n\r\n";
-  for (const std::string& line :
-       MatingPlanLines(pl.table, pl.plan, pl.perMale, pl.threshold, names))
+  for (const std::string& line : MatingPlanLines(pl.table, pl.plan, pl.parameters, names))
     text += line + "\r\n";
   p.printer.Write(text + "\f\r\n");
   FinishPrintJob(p);
 }
 
-// The breeder, the season, the hens a male may take and the threshold; false when left.
+// The breeder, the season, the hens a male may take and the threshold; false when left. A value
+// that is none is told, and the form comes back with what was typed.
 bool AskSeason(Program& p, Planner& pl) {
-  DrawScreenHeader(p);
-  PrintAt(p, 3, 27, "Plan de cruces.");
-  PrintAt(p, 5, 3, " Los machos y las hembras de las fichas de una temporada:");
-  PrintAt(p, 7, 5, "Criador: ");
-  PrintAt(p, 7, 30, "Año: ");
-  PrintAt(p, 9, 5, "Hembras por macho: ");
-  PrintAt(p, 9, 30, "Umbral (%): ");
-  PrintAt(p, 24, 3, " Introduce los datos y pulsa [Intro] en cada uno, [Esc] para salir ");
+  const MatingParameters defaults;
   std::vector<SequenceField> fields = {{7, 14, 4, 4, Whole(p.CurrentBreeder.breederNumber)},
                                        {7, 35, 4, 4, Whole(p.CurrentBreeder.workingYear)},
-                                       {9, 24, 1, 1, "2"},
-                                       {9, 42, 5, 5, "6,25"}};
+                                       {9, 24, 1, 1, PerMaleText(defaults.perMale)},
+                                       {9, 42, 5, 5, ThresholdText(defaults.threshold)}};
   for (SequenceField& f : fields)
     for (char& c : f.text)
       if (c == '\0') c = ' ';
-  if (!RunFieldSequence(p, fields, [](int16_t result, size_t field, size_t count) {
-        if (result == EditCancel) return FieldStep::Cancel;
-        return field + 1 == count ? FieldStep::End : FieldStep::Next;
-      }))
-    return false;
+  while (true) {
+    DrawScreenHeader(p);
+    PrintAt(p, 3, 27, "Plan de cruces.");
+    PrintAt(p, 5, 3, " Los machos y las hembras de las fichas de una temporada:");
+    PrintAt(p, 7, 5, "Criador: ");
+    PrintAt(p, 7, 30, "Año: ");
+    PrintAt(p, 9, 5, "Hembras por macho: ");
+    PrintAt(p, 9, 30, "Umbral (%): ");
+    PrintAt(p, 24, 3, " Introduce los datos y pulsa [Intro] en cada uno, [Esc] para salir ");
+    for (const SequenceField& f : fields) {
+      p.console.MoveCursor(f.row, f.column);
+      p.console.PrintText(f.text.substr(0, static_cast<size_t>(f.width)));
+    }
+    if (!RunFieldSequence(p, fields, [](int16_t result, size_t field, size_t count) {
+          if (result == EditCancel) return FieldStep::Cancel;
+          return field + 1 == count ? FieldStep::End : FieldStep::Next;
+        }))
+      return false;
+    std::string problem;
+    if (!ParsePerMale(fields[2].text, pl.parameters.perMale, problem)) {
+      ShowFailure(p, Tx("Hembras por macho: ") + problem);
+    } else if (!ParseThreshold(fields[3].text, pl.parameters.threshold, problem)) {
+      ShowFailure(p, Tx("Umbral (%): ") + problem);
+    } else {
+      break;
+    }
+  }
   pl.breeder = ToUpper(TrimBoth(fields[0].text));
   pl.season = TrimBoth(fields[1].text);
-  const double k = NumericValue(fields[2].text);
-  pl.perMale = k >= 1 && k <= 9 ? static_cast<int>(k) : 2;
-  std::string percent = TrimBoth(fields[3].text);
-  std::replace(percent.begin(), percent.end(), ',', '.');
-  const double t = NumericValue(percent);
-  pl.threshold = t > 0 && t <= 100 ? t / 100 : 0.0625;
   return true;
 }
 

@@ -1,9 +1,8 @@
 #include "pairs/card_editor.h"
 
-#include <cmath>
-#include <limits>
 #include <string>
 
+#include "data/card_fields.h"
 #include "data/text_field.h"
 #include "pairs/card_lookups.h"
 #include "pairs/pair_card.h"
@@ -84,13 +83,6 @@ void StoreText(char* field, int length, const std::string& value) {
   for (int i = 0; i < length; ++i) field[i] = i < static_cast<int>(value.size()) ? value[i] : ' ';
 }
 
-int16_t CountValue(const std::string& text) {
-  double v = std::nearbyint(NumericValue(text));  // halves to the even neighbour
-  if (!(v >= std::numeric_limits<int16_t>::min())) return std::numeric_limits<int16_t>::min();
-  if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
-  return static_cast<int16_t>(v);
-}
-
 void ApplyStoreRule(Program& p, const CardField& f, const std::string& value) {
   switch (f.kind) {
     case Kind::Text:
@@ -106,8 +98,7 @@ void ApplyStoreRule(Program& p, const CardField& f, const std::string& value) {
       break;
     }
     case Kind::Year: {
-      double year = NumericValue(value);
-      if (!(year > 1000 && year < 3000)) break;  // the field keeps its previous value
+      if (!IsParentYear(value)) break;  // the field keeps its previous value
       StoreText(f.text, f.maxLength, value);
       std::string variety =
           FindVarietyOfBird(*p.birdBases.Open(p.dir), Whole(f.parent->ring), Whole(f.parent->year));
@@ -115,7 +106,7 @@ void ApplyStoreRule(Program& p, const CardField& f, const std::string& value) {
       break;
     }
     case Kind::Count:
-      *f.count = CountValue(value);
+      *f.count = CardCount(value);
       break;
   }
 }
@@ -129,7 +120,7 @@ void EditPairCard(Program& p, PairRecord& pair) {
     const int row = p.console.CursorRow(), column = p.console.CursorColumn();
     ShowHelpLine(p, " Cursor arriba, abajo. [FIN] Valida Ficha. ");
     p.console.MoveCursor(row, column);
-    ShowRingWarning(p, pair);
+    ShowCardWarning(p, pair);
     CardField f;
     if (FieldAt(pair, cursor, f)) {
       const int clutch = NonDateClutch(cursor);

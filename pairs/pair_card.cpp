@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "breeding/inbreeding_summary.h"
 #include "data/bird_base.h"
-#include "breeding/kinship.h"
+#include "data/card_fields.h"
 #include "data/pair_record.h"
 #include "data/text_field.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
-#include "text/spanish_numbers.h"
 
 namespace {
 
@@ -134,21 +134,17 @@ void ShowPairValues(Program& p) {
   ShowYoungInbreeding(p);
 }
 
-void ShowRingWarning(Program& p, const PairRecord& pair) {
-  // A ring without a breeder part gives an adult no key: the bird stays out of the genealogy.
-  const auto lost = [](const ParentEntry& e) {
-    return !Trimmed(e.ring).empty() && AdultBirdKey(e.ring, e.year).empty();
-  };
-  const bool male = lost(pair.male);
-  const bool female = lost(pair.female);
-  const char* text = male && female ? "Aviso: anillas sin \"-\": no entran en la genealogía"
-                     : male   ? "Aviso: anilla del macho sin \"-\": no entra en la genealogía"
-                     : female ? "Aviso: anilla de la hembra sin \"-\": no entra en la genealogía"
-                              : "";
+void ShowCardWarning(Program& p, const PairRecord& pair) {
+  std::string text = RingWarning(pair);
+  for (size_t k = 0; k < 7 && text.empty(); ++k) {
+    const std::string date = DateProblem(Whole(pair.clutches[k].date));
+    if (!date.empty()) text = Tx("Aviso: puesta ") + std::to_string(k + 1) + ": " + date;
+  }
   const int row = p.console.CursorRow(), column = p.console.CursorColumn();
   SetColourRole(p, RoleAttention);
   PrintAt(p, 21, 19, std::string(61, ' '));
-  PrintAt(p, 21, 19, text);
+  p.console.MoveCursor(21, 19);
+  p.console.PrintText(text.substr(0, 61));
   p.console.MoveCursor(row, column);
 }
 
@@ -166,30 +162,19 @@ void ShowYoungInbreeding(Program& p) {
   const PairRecord& pair = p.CurrentPair;
   const std::string male = AdultBirdKey(pair.male.ring, pair.male.year);
   const std::string hen = AdultBirdKey(pair.female.ring, pair.female.year);
-  std::string text;
-  double f = 0;
-  if (!male.empty() || !hen.empty()) {
-    Pedigree pedigree;
-    std::string error;
-    std::vector<std::string> keys;
-    for (const std::string& k : {male, hen})
-      if (!k.empty()) keys.push_back(k);
-    if (!pedigree.Load(*p.pairBase, keys, -1, error)) {
-      text = "F: ciclo";
-      f = 1;
-    } else if (pedigree.NodeOf(male) < 0 && pedigree.NodeOf(hen) < 0) {
-      text = "F: sin pedigrí";
-    } else {
-      f = pedigree.Kinship(pedigree.NodeOf(male), pedigree.NodeOf(hen));
-      text = "F crías " + PercentText(f);
-    }
-  }
+  const YoungInbreeding young = InbreedingOfYoung(*p.pairBase, male, hen);
+  const std::string value = YoungInbreedingValue(young);
+  const std::string text = value.empty()                             ? value
+                           : young.outcome == YoungInbreeding::Known ? Tx("F crías ") + value
+                                                                     : "F: " + value;
   const int row = p.console.CursorRow(), column = p.console.CursorColumn();
   SetColourRole(p, RoleNormal);
   PrintAt(p, 5, 64, std::string(16, ' '));
-  // From one cousin mating's F on, the figure stands in the attention colours.
-  SetColourRole(p, f >= 0.0625 ? RoleAttention : RoleNormal);
-  PrintAt(p, 5, 64, text);
+  // From one cousin mating's F on, the figure stands in the attention colours; a loop too.
+  SetColourRole(
+      p, young.Marked() || young.outcome == YoungInbreeding::Loop ? RoleAttention : RoleNormal);
+  p.console.MoveCursor(5, 64);
+  p.console.PrintText(text);
   SetColourRole(p, RoleAttention);
   p.console.MoveCursor(row, column);
 }

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "data/text_field.h"
 #include "print/pdf_document.h"
 #include "text/cp437.h"
-#include "text/spanish_numbers.h"
+#include "text/number_format.h"
 
 namespace {
 
@@ -16,39 +15,14 @@ constexpr double kWidth = kA4Long, kHeight = kA4Short;
 constexpr double kLeft = 70, kRight = 760, kTop = 92, kBottom = 330;
 constexpr double kTablePitch = 9.2, kSmallestPitch = 6.4;  // a line, mono advance twice
 
-struct Series {
-  Rate rate;
-  const char* name;
-  double target;  // in %
+// The colours of the rates' lines and of the bars, in the order of ChartRates and ChartBars.
+struct Colour {
   double r, g, b;
 };
-// The targets of the breeding guides: 85 % fertile, 98 % reared, and their counterparts.
-constexpr Series kRates[] = {{Rate::Ifa, "Ifa (fallos)", 15, 0.80, 0.15, 0.15},
-                             {Rate::Iba, "Iba (bajas)", 2, 0.55, 0.25, 0.65},
-                             {Rate::Ipn, "Ipn (nacidos)", 85, 0.10, 0.30, 0.75},
-                             {Rate::Ipv, "Ipv (criados)", 98, 0.10, 0.50, 0.20}};
-
-struct Bar {
-  const char* name;
-  double r, g, b;
-};
-constexpr Bar kBars[] = {{"huevos", 0.70, 0.70, 0.70},
-                         {"fértiles", 0.55, 0.70, 0.95},
-                         {"nacidos", 0.55, 0.85, 0.55},
-                         {"criados", 0.98, 0.75, 0.40}};
-
-double BarValue(int k, const BreedingCounts& c) {
-  switch (k) {
-    case 0:
-      return c.eggs;
-    case 1:
-      return c.eggs - c.failed;
-    case 2:
-      return c.hatched;
-    default:
-      return c.hatched - c.dead;
-  }
-}
+constexpr Colour kRateColours[] = {
+    {0.80, 0.15, 0.15}, {0.55, 0.25, 0.65}, {0.10, 0.30, 0.75}, {0.10, 0.50, 0.20}};
+constexpr Colour kBarColours[] = {
+    {0.70, 0.70, 0.70}, {0.55, 0.70, 0.95}, {0.55, 0.85, 0.55}, {0.98, 0.75, 0.40}};
 
 // A round top for the counts' axis.
 double NiceTop(double most) {
@@ -60,9 +34,7 @@ double NiceTop(double most) {
 }
 
 std::string Whole(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f", v);
-  return text;
+  return DecimalText(v, 0);
 }
 
 void Text(PdfDocument& doc, double x, double y, double size, const std::string& utf8,
@@ -104,17 +76,19 @@ void DrawChart(PdfDocument& doc, const ChartData& chart) {
   // The bars of each season with cards.
   for (const SeasonCounts& s : seasons) {
     const double width = slot * 0.8 / 4;
+    const std::array<double, 4> bars = ChartBars(s.counts);
     for (int k = 0; k < 4; ++k) {
-      const double v = BarValue(k, s.counts);
+      const double v = bars[k];
       if (v <= 0) continue;
-      doc.SetColour(kBars[k].r, kBars[k].g, kBars[k].b);
+      doc.SetColour(kBarColours[k].r, kBarColours[k].g, kBarColours[k].b);
       doc.FillRectangle(centre(s.year) - slot * 0.4 + k * width, countY(v), width,
                         kBottom - countY(v));
     }
   }
   // The rates as lines, broken where a season has no cards; and their targets, dashed.
-  for (const Series& series : kRates) {
-    doc.SetColour(series.r, series.g, series.b);
+  for (size_t k = 0; k < ChartRates().size(); ++k) {
+    const RateSeries& series = ChartRates()[k];
+    doc.SetColour(kRateColours[k].r, kRateColours[k].g, kRateColours[k].b);
     doc.SetLineWidth(0.8);
     doc.SetDashed(true);
     doc.Line(kLeft, rateY(series.target), kRight, rateY(series.target));
@@ -158,77 +132,29 @@ void DrawChart(PdfDocument& doc, const ChartData& chart) {
   }
   // The legend.
   double x = kLeft;
-  for (const Bar& bar : kBars) {
-    doc.SetColour(bar.r, bar.g, bar.b);
+  for (size_t k = 0; k < kBarNames.size(); ++k) {
+    doc.SetColour(kBarColours[k].r, kBarColours[k].g, kBarColours[k].b);
     doc.FillRectangle(x, kBottom + 17, 8, 6);
     doc.SetGrey(0);
-    Text(doc, x + 11, kBottom + 23, 7, bar.name);
+    Text(doc, x + 11, kBottom + 23, 7, kBarNames[k]);
     x += 60;
   }
-  for (const Series& series : kRates) {
-    doc.SetColour(series.r, series.g, series.b);
+  for (size_t k = 0; k < ChartRates().size(); ++k) {
+    doc.SetColour(kRateColours[k].r, kRateColours[k].g, kRateColours[k].b);
     doc.SetLineWidth(1.4);
     doc.Line(x, kBottom + 20, x + 10, kBottom + 20);
     doc.SetGrey(0);
-    Text(doc, x + 13, kBottom + 23, 7, series.name);
+    Text(doc, x + 13, kBottom + 23, 7, ChartRates()[k].name);
     x += 75;
   }
 }
 
 }  // namespace
 
-bool ChartOf(const std::filesystem::path& dir, const std::string& breeder, long firstYear,
-             long lastYear, ChartData& chart, std::string& error) {
-  chart = {};
-  const std::string years = std::to_string(firstYear) + "-" + std::to_string(lastYear);
-  if (TrimBoth(breeder).empty()) {
-    const ClubStatistics club = ComputeClubStatistics(dir, firstYear, lastYear);
-    chart.statistics = club.all;
-    chart.title = "Estadísticas de cría del club (todos los criadores), " + years;
-    // The best breeder of each rate over the range: fewest failures and losses, most hatched
-    // and reared.
-    for (const Series& series : kRates) {
-      const bool low = series.rate == Rate::Ifa || series.rate == Rate::Iba;
-      const std::pair<std::string, BreedingCounts>* best = nullptr;
-      for (const auto& b : club.breeders) {
-        if (!HasRate(series.rate, b.second)) continue;
-        const float r = RateOf(series.rate, b.second);
-        if (!best ||
-            (low ? r < RateOf(series.rate, best->second) : r > RateOf(series.rate, best->second)))
-          best = &b;
-      }
-      if (best)
-        chart.best.push_back(std::string(low ? "Menos " : "Más ") +
-                             (series.rate == Rate::Ifa   ? "fallos"
-                              : series.rate == Rate::Iba ? "bajas"
-                              : series.rate == Rate::Ipn ? "nacidos"
-                                                         : "criados") +
-                             " (" + std::string(series.name).substr(0, 3) +
-                             "): " + cp437::ToUtf8(best->first) + ", " +
-                             PercentText(RateOf(series.rate, best->second) / 100.0));
-    }
-  } else {
-    char number[4];
-    Store(number, breeder);
-    PairRecord last{};
-    chart.statistics = ComputeYearStatistics(dir, number, firstYear, lastYear, last);
-    chart.title =
-        "Estadísticas de cría del criador " + cp437::ToUtf8(TrimBoth(breeder)) + ", " + years;
-  }
-  if (!chart.statistics.read) {
-    error = chart.statistics.error;
-    return false;
-  }
-  return true;
-}
-
 bool StatisticsChartPdf(const ChartData& chart, std::string& pdf, std::string& error) {
   PdfDocument doc(kWidth, kHeight);
   Text(doc, kLeft, 34, 15, chart.title, true);
-  const BreedingCounts& t = chart.statistics.total;
-  Text(doc, kLeft, 50, 9,
-       "Total: " + Whole(t.eggs) + " huevos, " + Whole(t.eggs - t.failed) + " fértiles, " +
-           Whole(t.hatched) + " nacidos, " + Whole(t.hatched - t.dead) + " criados");
+  Text(doc, kLeft, 50, 9, ChartTotalsLine(chart.statistics.total));
   for (size_t i = 0; i < chart.best.size(); ++i)
     Text(doc, kLeft + (i % 2) * 330, 63 + (i / 2) * 11, 8, chart.best[i]);
   if (chart.statistics.seasons.empty())
@@ -237,12 +163,7 @@ bool StatisticsChartPdf(const ChartData& chart, std::string& pdf, std::string& e
     DrawChart(doc, chart);
 
   // The numbers, as the statistics screen shows them.
-  std::vector<std::string> lines = {WideHeaderRow()};
-  for (const SeasonCounts& s : chart.statistics.seasons)
-    lines.push_back(WideSeasonRow(s.year, s.counts));
-  const std::string totals = WideTotalsRow(t);
-  lines.push_back(std::string(cp437::FromUtf8(lines[0]).size(), '='));
-  lines.push_back(totals.empty() ? "*** No existen datos o estos son erróneos" : totals);
+  const std::vector<std::string> lines = ChartTableLines(chart);
   // Up to thirty seasons the table shrinks to stay on the chart's page; a longer one goes
   // on over the next pages at full size.
   const double first = kBottom + 37, room = kHeight - 20 - first;
@@ -262,23 +183,4 @@ bool StatisticsChartPdf(const ChartData& chart, std::string& pdf, std::string& e
     y += pitch;
   }
   return doc.Finish(pdf, error);
-}
-
-std::string StatisticsCsv(const ChartData& chart) {
-  std::string csv = "\xEF\xBB\xBF";  // the byte-order mark spreadsheets read the accents by
-  csv += "temporada,huevos,fallados,nacidos,bajas,criados,ifa,iba,ipn,ipv\r\n";
-  const auto rate = [](Rate r, const BreedingCounts& c) {
-    if (!HasRate(r, c)) return std::string();
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", RateOf(r, c));
-    return std::string(text);
-  };
-  for (const SeasonCounts& s : chart.statistics.seasons) {
-    const BreedingCounts& c = s.counts;
-    csv += std::to_string(s.year) + "," + Whole(c.eggs) + "," + Whole(c.failed) + "," +
-           Whole(c.hatched) + "," + Whole(c.dead) + "," + Whole(c.hatched - c.dead) + "," +
-           rate(Rate::Ifa, c) + "," + rate(Rate::Iba, c) + "," + rate(Rate::Ipn, c) + "," +
-           rate(Rate::Ipv, c) + "\r\n";
-  }
-  return csv;
 }

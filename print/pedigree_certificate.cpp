@@ -9,7 +9,6 @@
 #include "data/text_field.h"
 #include "print/pdf_document.h"
 #include "text/cp437.h"
-#include "text/spanish_numbers.h"
 
 namespace {
 
@@ -48,16 +47,6 @@ std::map<int, char> RepeatedAncestors(const std::vector<int>& nodes) {
   return marks;
 }
 
-std::string Shares(const PedigreeHeading& h, size_t most) {
-  std::string text;
-  for (size_t i = 0; i < h.inbreeding.common.size() && i < most; ++i) {
-    const AncestorShare& a = h.inbreeding.common[i];
-    text += (i ? "; " : "") + Utf8(h.names.Name(a.key)) + " " + PercentText(a.share);
-  }
-  if (h.inbreeding.common.size() > most) text += "; ...";
-  return text;
-}
-
 }  // namespace
 
 PedigreeHeading CertificateHeading(const std::filesystem::path& dir, const BirdBaseReader& base,
@@ -87,16 +76,8 @@ bool PedigreeCertificatePdf(const Pedigree& pedigree, int bird, const PedigreeHe
   Text(doc, kLeft, 54, 10,
        "Pájaro: " + Utf8(heading.names.Name(pedigree.KeyOf(bird), pedigree.VarietyOf(bird))));
   Text(doc, kLeft, 67, 10, "Criador: " + heading.breeder);
-  Text(doc, kLeft, 80, 10,
-       "Coeficiente de consanguinidad (F): " + PercentText(heading.inbreeding.f));
-  const std::string last =
-      heading.inbreeding.commonGenerations
-          ? " (últimas " + std::to_string(heading.inbreeding.commonGenerations) + " generaciones)"
-          : "";
-  Text(doc, kLeft, 93, 8,
-       heading.inbreeding.common.empty()
-           ? "Sin antepasados comunes" + last + "."
-           : "Antepasados comunes" + last + ": " + Shares(heading, 6));
+  Text(doc, kLeft, 80, 10, Utf8(SummaryLines(heading.inbreeding, heading.names).f));
+  Text(doc, kLeft, 93, 8, Utf8(CommonAncestorsLine(heading.inbreeding, heading.names, 6)));
   Text(doc, kWidth - 170, 36, 10, "Fecha: " + heading.date);
 
   const std::vector<int> nodes = Boxes(pedigree, bird);
@@ -155,8 +136,8 @@ std::vector<std::string> PedigreeCertificateLines(const Pedigree& pedigree, int 
   add("        Pájaro: " +
       Utf8(heading.names.Name(pedigree.KeyOf(bird), pedigree.VarietyOf(bird))));
   add("        Criador: " + heading.breeder);
-  add("        Coeficiente de consanguinidad (F): " + PercentText(heading.inbreeding.f));
-  if (!heading.inbreeding.common.empty()) add("        Antepasados comunes: " + Shares(heading, 4));
+  lines.push_back("        " + SummaryLines(heading.inbreeding, heading.names).f);
+  lines.push_back("        " + CommonAncestorsLine(heading.inbreeding, heading.names, 4));
   lines.push_back("");
   const std::vector<int> nodes = Boxes(pedigree, bird);
   const std::map<int, char> marks = RepeatedAncestors(nodes);

@@ -2,65 +2,20 @@
 
 #include <algorithm>
 
+#include "breeding/season_inbreeding.h"
 #include "data/bird_base.h"
-#include "breeding/kinship.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
 #include "reports/report_input.h"
 #include "shell/screen_files.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
-#include "text/spanish_numbers.h"
 
 namespace {
 
-constexpr double kMarked = 0.0625;  // the F of the young of first cousins
 constexpr int kFirstRow = 6, kRowsPerPage = 16;
 
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 }  // namespace
-
-std::vector<PairInbreeding> RankPairsByInbreeding(const BirdBaseReader& base,
-                                                  const std::vector<PairRecord>& pairs) {
-  std::vector<PairInbreeding> out;
-  for (size_t n = 0; n < pairs.size(); ++n) {
-    PairInbreeding row{static_cast<long>(n) + 1,
-                       AdultBirdKey(pairs[n].male.ring, pairs[n].male.year),
-                       AdultBirdKey(pairs[n].female.ring, pairs[n].female.year), false, 0};
-    std::vector<std::string> keys;
-    for (const std::string& k : {row.male, row.hen})
-      if (!k.empty()) keys.push_back(k);
-    Pedigree pedigree;
-    std::string error;
-    if (!keys.empty() && pedigree.Load(base, keys, -1, error)) {
-      const int m = pedigree.NodeOf(row.male), h = pedigree.NodeOf(row.hen);
-      row.known = m >= 0 || h >= 0;
-      row.f = pedigree.Kinship(m, h);
-    }
-    out.push_back(row);
-  }
-  std::stable_sort(out.begin(), out.end(), [](const PairInbreeding& a, const PairInbreeding& b) {
-    if (a.known != b.known) return a.known;
-    return a.f > b.f;
-  });
-  return out;
-}
-
-std::vector<std::string> PairInbreedingLines(const std::vector<PairInbreeding>& ranked,
-                                             const BirdNames& names) {
-  std::vector<std::string> lines;
-  for (const PairInbreeding& r : ranked) {
-    const std::string f = r.known ? PercentText(r.f) : Tx("sin pedigrí");
-    lines.push_back(std::string(r.known && r.f >= kMarked ? "*" : " ") +
-                    Padded(std::to_string(r.pair), 5) + " " + Padded(names.Name(r.male), 28) + " " +
-                    Padded(names.Name(r.hen), 28) + " " + f);
-  }
-  return lines;
-}
 
 void ShowPairInbreeding(Program& p) {
   DrawScreenHeader(p);
@@ -80,13 +35,9 @@ void ShowPairInbreeding(Program& p) {
   if (!opened) return;
   const BirdBaseReader& base = *opened;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
-  const std::vector<PairInbreeding> ranked = RankPairsByInbreeding(base, pairs);
-  const std::vector<std::string> lines = PairInbreedingLines(ranked, names);
-  const std::string heading = Tx("Criador ") + Trimmed(number) + Tx(", temporada ") +
-                              std::string(year, 4) + ": " + std::to_string(pairs.size()) +
-                              (pairs.size() == 1 ? " pareja" : " parejas");
-  const std::string columns =
-      Tx(" Pareja Macho                        Hembra                       F crías");
+  const SeasonInbreedingLines report = SeasonInbreedingReport(
+      RankPairsByInbreeding(base, pairs), names, Trimmed(number), std::string(year, 4));
+  const std::vector<std::string>& lines = report.rows;
 
   size_t shown = 0;
   bool print = false;
@@ -94,14 +45,14 @@ void ShowPairInbreeding(Program& p) {
     DrawScreenHeader(p);
     PrintAt(p, 1, 30, " CONSANGUINIDAD DE LAS PAREJAS ");
     p.console.MoveCursor(3, 3);
-    p.console.PrintText(heading);
-    PrintAt(p, 4, 3, "* = desde el 6,25 % (primos hermanos), en color de aviso");
+    p.console.PrintText(report.heading);
+    p.console.MoveCursor(4, 3);
+    p.console.PrintText(report.legend);
     p.console.MoveCursor(5, 3);
-    p.console.PrintText(columns);
+    p.console.PrintText(report.columns);
     for (int row = kFirstRow; row < kFirstRow + kRowsPerPage && shown < lines.size();
          ++row, ++shown) {
-      const PairInbreeding& r = ranked[shown];
-      SetColourRole(p, r.known && r.f >= kMarked ? RoleAttention : RoleNormal);
+      SetColourRole(p, report.marked[shown] ? RoleAttention : RoleNormal);
       p.console.MoveCursor(row, 3);
       p.console.PrintText(lines[shown].substr(0, 76));
       SetColourRole(p, RoleNormal);
@@ -119,8 +70,8 @@ void ShowPairInbreeding(Program& p) {
                        " del criador " + cp437::ToUtf8(Trimmed(number)),
                    {}});
   std::string text = Tx("        Consanguinidad de las crías de cada pareja\r\n        ") +
-                     heading + "\r\n\r\n" + columns + "\r\n";
+                     report.heading + "\r\n\r\n" + report.columns + "\r\n";
   for (const std::string& line : lines) text += line + "\r\n";
-  p.printer.Write(text + Tx("\r\n* = desde el 6,25 %\r\n\f\r\n"));
+  p.printer.Write(text + "\r\n" + report.legend + "\r\n\f\r\n");
   FinishPrintJob(p);
 }

@@ -54,10 +54,10 @@ void ShowYearStatistics(Program& p) {
   DrawResultHeading(p, columns);
   int row = kFirstRow;
   for (; shown < n; ++shown) PrintAt(p, row++, 3, stats.rows[shown]);
-  PrintAt(p, row, 3, std::string(71, '='));
+  PrintAt(p, row, 3, std::string(kTotalsRule, '='));
   if (!totals.empty())
     PrintAt(p, row + 1, 3, totals);
   else
-    PrintAt(p, row + 2, 1, "*** No existen datos o estos son erróneos");
+    PrintAt(p, row + 2, 1, kNoStatistics);
   WaitKey(p);
 }

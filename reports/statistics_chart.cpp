@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "breeding/breeding_chart_data.h"
 #include "data/text_field.h"
 #include "print/breeding_chart.h"
 #include "reports/report_input.h"
@@ -32,12 +33,6 @@ void ShowStatisticsChart(Program& p) {
        "ZORVEL: gráficos de cría " + std::to_string(first) + "-" + std::to_string(last) +
            (club ? " del club" : " del criador " + cp437::ToUtf8(number)),
        [kept](std::string& pdf, std::string& e) { return StatisticsChartPdf(*kept, pdf, e); }});
-  std::string text = "        " + cp437::FromUtf8(chart.title) + "\r\n\r\n";
-  for (const std::string& row : chart.statistics.rows) text += row + "\r\n";
-  const std::string totals = TotalsRow(chart.statistics.total);
-  text += std::string(71, '=') + "\r\n" +
-          (totals.empty() ? Tx("*** No existen datos o estos son erróneos") : totals) +
-          "\r\n\f\r\n";
-  p.printer.Write(text);
+  p.printer.Write(ChartText(chart));
   FinishPrintJob(p);
 }

@@ -31,6 +31,12 @@ std::string ToUtf8(std::string_view bytes);
 // The same, added to the end of out.
 void AppendAsUtf8(std::string& out, std::string_view bytes);
 
+// The UTF-8 form of one Unicode character, added to the end of out: the one encoder of the
+// program.
+void AppendUtf8(std::string& out, char32_t ch);
+// True when the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view bytes);
+
 // The bytes with every control byte (below 32) as a blank: a field's text as it goes on paper,
 // where a form feed or a line end of its own would break the sheet.
 std::string BlankControls(std::string_view bytes);

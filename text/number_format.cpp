@@ -1,7 +1,7 @@
 #include "text/number_format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -12,17 +12,10 @@ double RoundTo(double value, int decimals) {
 }
 
 std::string Field(double value, int width, int decimals, bool fitted) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, RoundTo(value, decimals));
-  std::string s = text;
-  if (s == "-0" || s == "-0.0") s.erase(0, 1);
+  std::string s = DecimalText(RoundTo(value, decimals), decimals);
   if (static_cast<int>(s.size()) > width) return fitted ? std::string(width, '*') : "%" + s;
   return std::string(width - s.size(), ' ') + s;
 }
-
-}  // namespace
-
-namespace {
 
 std::string Format(std::string_view mask, std::initializer_list<double> values, bool fitted) {
   std::string out;
@@ -60,4 +53,14 @@ std::string FormatUsingFitted(std::string_view mask, std::initializer_list<doubl
 
 std::string AsNumber(long value) {
   return " " + std::to_string(value) + " ";
+}
+
+std::string DecimalText(double value, int decimals) {
+  // to_chars never looks at the locale, whatever LC_NUMERIC says.
+  char text[512];
+  const auto end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+  std::string s(text, end);
+  if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
+  return s;
 }

@@ -1,4 +1,5 @@
-// The number formats of the reports, on screen and on paper.
+// The number formats of the program, on screen, on paper and in files. None of them depends on
+// the locale: a report gives the same bytes on every machine.
 #pragma once
 
 #include <initializer_list>
@@ -15,3 +16,7 @@ std::string FormatUsingFitted(std::string_view mask, std::initializer_list<doubl
 
 // A number printed as a number: a blank, the digits, a blank (" 1998 ", " 7 ").
 std::string AsNumber(long value);
+
+// A value with that many decimals and a decimal point, correctly rounded: 18.6, 4.17, 12
+// (no decimals). Never "-0".
+std::string DecimalText(double value, int decimals);

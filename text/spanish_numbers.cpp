@@ -1,12 +1,18 @@
 #include "text/spanish_numbers.h"
 
-#include <cstdio>
+#include "text/number_format.h"
 
-std::string PercentText(double fraction) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f %%", fraction * 100);
-  std::string s = text;
+std::string SpanishDecimal(double value, int decimals) {
+  std::string s = DecimalText(value, decimals);
   for (char& c : s)
     if (c == '.') c = ',';
   return s;
+}
+
+std::string PercentFigure(double fraction) {
+  return SpanishDecimal(fraction * 100, 2);
+}
+
+std::string PercentText(double fraction) {
+  return PercentFigure(fraction) + " %";
 }

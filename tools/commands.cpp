@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "breeding/inbreeding_summary.h"
+#include "breeding/kinship.h"
+#include "breeding/mating_plan.h"
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
-#include "breeding/inbreeding_summary.h"
-#include "breeding/kinship.h"
-#include "breeding/mating_plan.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
@@ -45,8 +45,8 @@ struct Arguments {
   fs::path dir = ".";
   std::vector<std::string> words;  // the positional ones
   bool help = false, pair = false, all = false, noBom = false, dryRun = false, replace = false;
-  int generations = 0, perMale = 2;
-  double threshold = 0.0625;
+  int generations = 0;
+  MatingParameters plan;
   std::string output, templateFolder, csv;
   char delimiter = ',';
 };
@@ -226,29 +226,14 @@ int Inbreeding(const Arguments& a) {
   if (base.Failed()) return Fail(c, Show(base.Error()));
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
   const InbreedingSummary s = SummarizeInbreeding(base, keys, a.generations);
-  if (s.outcome == InbreedingSummary::Loop) return Fail(c, Show(s.error));
-  if (s.outcome == InbreedingSummary::NotInBase)
-    return Fail(c, "el pájaro " + Show(names.Name(s.missingKey)) +
-                       " no está en la base general de pájaros");
-  const auto name = [&](size_t i) { return Show(names.Name(s.keys[i], s.varieties[i])); };
-  if (a.pair)
-    std::cout << "Macho: " << name(0) << "\nHembra: " << name(1) << "\n"
-              << "Coeficiente de consanguinidad de sus crías (F): ";
-  else
-    std::cout << "Pájaro: " << name(0) << "\nCoeficiente de consanguinidad (F): ";
-  std::cout << PercentText(s.f) << "\nGeneraciones de pedigrí usadas: " << s.generations << "\n";
-  const std::string last =
-      s.commonGenerations
-          ? " de las últimas " + std::to_string(s.commonGenerations) + " generaciones"
-          : "";
-  if (s.common.empty()) {
-    std::cout << "No hay antepasados comunes" << last << ".\n";
-  } else {
-    std::cout << "Antepasados comunes" << last << " y su aportación:\n";
-    for (const AncestorShare& share : s.common)
-      std::cout << "  " << Show(names.Name(share.key, share.variety)) << "  "
-                << PercentText(share.share) << "\n";
-  }
+  if (s.outcome != InbreedingSummary::Worked) return Fail(c, Show(SummaryFailure(s, names)));
+  const InbreedingLines lines = SummaryLines(s, names);
+  for (const std::string& bird : lines.birds) std::cout << Show(bird) << "\n";
+  std::cout << Show(lines.f) << "\n"
+            << Show(lines.generations) << "\n"
+            << Show(lines.common) << "\n";
+  for (const InbreedingLines::Share& share : lines.shares)
+    std::cout << "  " << Show(share.name) << "  " << Show(share.share) << "\n";
   return 0;
 }
 
@@ -370,11 +355,11 @@ int MatingPlanCommand(const Arguments& a) {
   if (base.Failed()) return Fail(c, Show(base.Error()));
   MatingTable table;
   if (!BuildMatingTable(base, males, hens, table, error)) return Fail(c, Show(error));
-  const MatingPlan plan = PlanMatings(table.f, a.perMale);
+  const MatingPlan plan = PlanMatings(table.f, a.plan.perMale);
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
   std::cout << "Plan de cruces del criador " << a.words[0] << ", temporada " << a.words[1]
             << "\n\n";
-  for (const std::string& line : MatingPlanLines(table, plan, a.perMale, a.threshold, names))
+  for (const std::string& line : MatingPlanLines(table, plan, a.plan, names))
     std::cout << Show(line) << "\n";
   if (!a.csv.empty()) {
     if (!ExportMatingPlan(a.csv, table, plan, names, error)) return Fail(c, Show(error));
@@ -613,20 +598,12 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
         a.generations = static_cast<int>(v);
         break;
       }
-      case kPerMale: {
-        long v = 0;
-        if (!WholeNumber(value, 1, 9, v)) return UsageError(c, word + " va de 1 a 9, no " + value);
-        a.perMale = static_cast<int>(v);
-        break;
-      }
+      case kPerMale:
       case kThreshold: {
-        std::string v = value;
-        std::replace(v.begin(), v.end(), ',', '.');
-        char* end = nullptr;
-        const double percent = std::strtod(v.c_str(), &end);
-        if (v.empty() || *end != '\0' || !(percent > 0 && percent <= 100))
-          return UsageError(c, word + " es un porcentaje de 0 a 100, no " + value);
-        a.threshold = percent / 100;
+        std::string problem;
+        if (!(id == kPerMale ? ParsePerMale(Tx(value), a.plan.perMale, problem)
+                             : ParseThreshold(Tx(value), a.plan.threshold, problem)))
+          return UsageError(c, word + " " + Show(problem));
         break;
       }
       case kCsv:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -12,12 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "breeding/mating_plan.h"
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
+#include "data/card_fields.h"
 #include "data/cores.h"
-#include "breeding/mating_plan.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
@@ -25,53 +25,12 @@
 #include "io/error_reason.h"
 #include "io/output_file.h"
 #include "text/cp437.h"
+#include "text/csv_writer.h"
 #include "tools/csv_format.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Rows of CSV values added straight to the end of a text.
-class CsvRows {
- public:
-  CsvRows(std::string& text, char delimiter) : text_(text), delimiter_(delimiter) {}
-  // A value of code page 437 kept as text, one a spreadsheet may read as it likes, a number,
-  // and UTF-8 as it is.
-  void Text(std::string_view cp437) {
-    Separate();
-    AppendCsvText(text_, cp437, delimiter_);
-  }
-  void Plain(std::string_view cp437) {
-    Separate();
-    AppendCsvValue(text_, cp437, delimiter_);
-  }
-  void Number(long v) {
-    Separate();
-    char digits[24];
-    text_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-  }
-  void Raw(std::string_view utf8) {
-    Separate();
-    text_ += utf8;
-  }
-  void EndRow() {
-    text_ += "\r\n";
-    first_ = true;
-  }
-  void Header(const std::vector<std::string>& names) {
-    for (const std::string& name : names) Raw(name);
-    EndRow();
-  }
-
- private:
-  void Separate() {
-    if (!first_) text_ += delimiter_;
-    first_ = false;
-  }
-  std::string& text_;
-  char delimiter_;
-  bool first_ = true;
-};
 
 // One CSV file of the export: its byte-order mark and header, then its rows a piece at a time.
 class CsvFile {
@@ -80,7 +39,7 @@ class CsvFile {
           const std::vector<std::string>& header)
       : out_(path) {
     std::string start(options.byteOrderMark ? kUtf8Bom : "");
-    CsvRows(start, options.delimiter).Header(header);
+    CsvWriter(start, options.delimiter).Header(header);
     out_.Write(start);
   }
   bool Write(std::string_view piece) { return out_.Write(piece); }
@@ -157,7 +116,7 @@ bool InOrderOnCores(size_t n, const std::function<bool(size_t, Piece&)>& make,
 }
 
 // The rows of a season's cards.
-void PairRows(CsvRows& rows, const std::vector<PairRecord>& pairs, std::string_view number,
+void PairRows(CsvWriter& rows, const std::vector<PairRecord>& pairs, std::string_view number,
               std::string_view digits, std::string_view file, long season) {
   for (size_t n = 1; n <= pairs.size(); ++n) {
     const PairRecord& r = pairs[n - 1];
@@ -167,7 +126,7 @@ void PairRows(CsvRows& rows, const std::vector<PairRecord>& pairs, std::string_v
     rows.Plain(file);
     rows.Number(static_cast<long>(n));
     if (r.status == Active || r.status == Dropped)
-      rows.Raw(r.status == Active ? "activa" : "baja");
+      rows.Utf8(r.status == Active ? "activa" : "baja");
     else
       rows.Number(r.status);
     for (const ParentEntry* e : {&r.male, &r.female}) {
@@ -180,7 +139,7 @@ void PairRows(CsvRows& rows, const std::vector<PairRecord>& pairs, std::string_v
     }
     for (const LayingEntry& c : r.clutches) {
       rows.Text(View(c.date));
-      rows.Raw(IsClutchEmpty(c) ? "" : IsoDate(View(c.date), season));
+      rows.Utf8(IsClutchEmpty(c) ? "" : IsoDate(View(c.date), season));
       for (int16_t v : {c.eggs, c.failed, c.hatched, c.dead}) rows.Number(v);
       rows.Text(View(c.rings));
     }
@@ -190,7 +149,7 @@ void PairRows(CsvRows& rows, const std::vector<PairRecord>& pairs, std::string_v
 }
 
 // The rows of the birds of the base.
-void BirdRows(CsvRows& rows, const BirdRecord* birds, size_t n, const BirdNames& names) {
+void BirdRows(CsvWriter& rows, const BirdRecord* birds, size_t n, const BirdNames& names) {
   for (const BirdRecord* r = birds; r != birds + n; ++r) {
     for (const char* key : {r->birdKey, r->fatherKey, r->motherKey}) {
       const BirdPartViews parts = names.SplitViews(std::string_view(key, 15));
@@ -259,7 +218,7 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
   const char delimiter = options.delimiter;
   CsvFile people(folder.Path() / "criadores.csv", options, BreederColumns());
   std::string text;
-  CsvRows rows(text, delimiter);
+  CsvWriter rows(text, delimiter);
   for (const BreederRecord& b : breeders) {
     rows.Text(View(b.breederNumber));
     rows.Plain(View(b.name));
@@ -289,7 +248,7 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
           [&](size_t i, Piece& piece) {
             std::vector<PairRecord> pairs;
             if (!ReadSeasonPairs(dataDir / seasons[i].file, pairs, piece.error)) return false;
-            CsvRows pieceRows(piece.text, delimiter);
+            CsvWriter pieceRows(piece.text, delimiter);
             PairRows(pieceRows, pairs, seasons[i].number, seasons[i].digits, seasons[i].file,
                      SeasonOfDigits(seasons[i].digits, thisYear));
             piece.rows = static_cast<long>(pairs.size());
@@ -311,7 +270,7 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
               piece.error = base.Error();
               return false;
             }
-            CsvRows pieceRows(piece.text, delimiter);
+            CsvWriter pieceRows(piece.text, delimiter);
             BirdRows(pieceRows, block.data(), block.size(), names);
             piece.rows = n;
             return true;
@@ -339,7 +298,7 @@ bool ExportInbreeding(const fs::path& destination, const BirdBaseReader& base,
   const ExportOptions options;
   CsvFile file(destination, options, {"criador", "anilla", "año", "variedad", "f_por_ciento"});
   std::string text;
-  CsvRows rows(text, options.delimiter);
+  CsvWriter rows(text, options.delimiter);
   for (const BirdInbreeding& b : birds) {
     const BirdRecord& r = base.At(b.record);
     const BirdPartViews parts = names.SplitViews(View(r.birdKey));
@@ -347,9 +306,10 @@ bool ExportInbreeding(const fs::path& destination, const BirdBaseReader& base,
     rows.Text(parts.ring);
     rows.Text(parts.year);
     rows.Plain(View(r.variety));
-    char f[32];
-    std::snprintf(f, sizeof f, "%.4f", b.f * 100);
-    rows.Raw(b.loop ? "" : f);  // a pedigree with a loop gives no F
+    if (b.loop)
+      rows.Empty();  // a pedigree with a loop gives no F
+    else
+      rows.Decimal(b.f * 100, 4);
     rows.EndRow();
     if (text.size() >= (size_t{1} << 20)) {
       file.Write(text);
@@ -376,16 +336,11 @@ bool ExportMatingPlan(const fs::path& destination, const MatingTable& table, con
   for (const std::string& h : table.hens) header.push_back(cp437::ToUtf8(names.Name(h)));
   CsvFile cells(folder.Path() / "tabla.csv", options, header);
   std::string text;
-  CsvRows rows(text, options.delimiter);
-  const auto percent = [](double f) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", f * 100);
-    return std::string(text);
-  };
+  CsvWriter rows(text, options.delimiter);
   for (size_t m = 0; m < table.males.size(); ++m) {
     rows.Plain(names.Name(table.males[m]));
-    rows.Raw(percent(table.maleMean[m]));
-    for (double f : table.f[m]) rows.Raw(percent(f));
+    rows.Decimal(table.maleMean[m] * 100, 2);
+    for (double f : table.f[m]) rows.Decimal(f * 100, 2);
     rows.EndRow();
   }
   cells.Write(text);
@@ -395,11 +350,11 @@ bool ExportMatingPlan(const fs::path& destination, const MatingTable& table, con
     const int m = plan.maleOfHen[h];
     rows.Plain(names.Name(table.hens[h]));
     if (m < 0) {
-      rows.Raw("");
-      rows.Raw("");
+      rows.Empty();
+      rows.Empty();
     } else {
       rows.Plain(names.Name(table.males[m]));
-      rows.Raw(percent(table.f[m][h]));
+      rows.Decimal(table.f[m][h] * 100, 2);
     }
     rows.EndRow();
   }

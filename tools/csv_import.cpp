@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/breeder_file.h"
+#include "data/card_fields.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
@@ -14,6 +15,7 @@
 #include "io/file_set.h"
 #include "io/output_file.h"
 #include "text/cp437.h"
+#include "text/csv_writer.h"
 #include "tools/csv_format.h"
 
 namespace fs = std::filesystem;
@@ -68,25 +70,20 @@ class Sheet {
                            : ", columna " + std::to_string(it->second + 1) + " (" + column + ")";
     report_.problems.push_back(name_ + ", línea " + std::to_string(row.line) + where + ": " + what);
   }
+  // A problem of a card-field rule, told when there is one; true when there is none.
+  bool Check(const CsvRow& row, const std::string& column, const std::string& problem) {
+    if (!problem.empty()) Problem(row, column, Show(problem));
+    return problem.empty();
+  }
   // The text of a column that must fit a field of that width.
   std::string Fitting(const CsvRow& row, const std::string& column, size_t width) {
     std::string v = TrimRight(Get(row, column));
-    if (v.size() > width) {
-      Problem(row, column,
-              "«" + Show(v) + "» no cabe (" + std::to_string(width) + " caracteres como mucho)");
-      v.resize(width);
-    }
+    if (!Check(row, column, WidthProblem(v, width))) v.resize(width);
     return v;
   }
   int16_t Count(const CsvRow& row, const std::string& column) {
-    const std::string v = TrimBoth(Get(row, column));
-    if (v.empty()) return 0;
-    const bool digits = v.find_first_not_of("0123456789", v[0] == '-' ? 1 : 0) == std::string::npos;
-    if (!digits || v == "-" || v.size() > 6 || std::stol(v) < -32768 || std::stol(v) > 32767) {
-      Problem(row, column, "«" + Show(v) + "» no es un número de -32768 a 32767");
-      return 0;
-    }
-    return static_cast<int16_t>(std::stol(v));
+    const std::string v = Get(row, column);
+    return Check(row, column, CountProblem(v)) ? CardCount(v) : 0;
   }
 
  private:
@@ -194,11 +191,11 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       const std::string breeder = TrimRight(cards.Get(row, w + "_criador"));
       const std::string ring = TrimRight(cards.Get(row, w + "_anilla"));
       const std::string written = breeder.empty() ? ring : breeder + "-" + ring;
-      if (written.size() > sizeof e.ring)
-        cards.Problem(row, w + "_anilla",
-                      "la anilla «" + Show(written) + "» no cabe (10 caracteres como mucho)");
+      cards.Check(row, w + "_anilla", WidthProblem(written, sizeof e.ring));
       Store(e.ring, written);
-      Store(e.year, cards.Fitting(row, w + "_año", 4));
+      const std::string year = cards.Fitting(row, w + "_año", 4);
+      cards.Check(row, w + "_año", ParentYearProblem(year));
+      Store(e.year, year);
       Store(e.variety, cards.Fitting(row, w + "_variedad", 40));
       Store(e.origin, cards.Fitting(row, w + "_procedencia", 35));
     }
@@ -206,8 +203,7 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       LayingEntry& c = r.clutches[k - 1];
       const std::string p = "puesta" + std::to_string(k) + "_";
       const std::string date = cards.Fitting(row, p + "fecha", 8);
-      if (!IsCardDate(date))
-        cards.Problem(row, p + "fecha", "«" + Show(date) + "» no es una fecha");
+      cards.Check(row, p + "fecha", DateProblem(date));
       Store(c.date, date);
       c.eggs = cards.Count(row, p + "huevos");
       c.failed = cards.Count(row, p + "fallados");
@@ -299,24 +295,23 @@ bool WriteImportTemplate(const fs::path& destination, std::string& error) {
     return false;
   }
   OutputFolder folder(destination);
-  // A row of code page 437 values as the export writes them: numbers and dates for the
-  // spreadsheet to read, the rest kept as text.
-  const auto line = [](const std::vector<std::string>& columns,
-                       const std::vector<std::string>& values) {
-    std::string text;
-    for (size_t i = 0; i < values.size(); ++i)
-      text += (i ? "," : "") +
-              (IsNumberColumn(columns[i]) ? CsvValue(values[i], ',') : CsvText(values[i], ','));
-    return text + "\r\n";
-  };
   std::string reason = folder.Reason();
+  // The header and a row of code page 437 values as the export writes them: numbers and dates
+  // for the spreadsheet to read, the rest kept as text.
   const auto write = [&](const char* name, const std::vector<std::string>& columns,
                          const std::vector<std::string>& example) {
-    std::string header;
-    for (size_t i = 0; i < columns.size(); ++i) header += (i ? "," : "") + columns[i];
+    std::string text(kUtf8Bom);
+    CsvWriter csv(text);
+    csv.Header(columns);
+    for (size_t i = 0; i < example.size(); ++i) {
+      if (IsNumberColumn(columns[i]))
+        csv.Plain(example[i]);
+      else
+        csv.Text(example[i]);
+    }
+    csv.EndRow();
     OutputFile out(folder.Path() / name);
-    if (out.Write(std::string(kUtf8Bom) + header + "\r\n" + line(columns, example)) && out.Commit())
-      return true;
+    if (out.Write(text) && out.Commit()) return true;
     reason = out.Reason();
     return false;
   };

@@ -32,7 +32,8 @@ TEST_F(InbreedingScreen, ABirdOrTheYoungOfAPairWithTheirCommonAncestors) {
         keys::Enter, "2000", keys::Enter, "x"});
   ASSERT_TRUE(Run(ShowInbreeding));
   EXPECT_EQ(TrimRight(TextAt(4, 3, 70)), "Hembra: AB12-3 (2000) Agata");
-  EXPECT_EQ(TrimRight(TextAt(6, 3, 60)), "F de sus crías: 37,50 %");  // parent and offspring
+  EXPECT_EQ(TrimRight(TextAt(6, 3, 60)),
+            "Coeficiente de consanguinidad de sus crías (F): 37,50 %");  // parent and offspring
 }
 
 TEST_F(InbreedingScreen, NoCommonAncestorsABirdNotInTheBaseAndManySharesPaged) {
@@ -43,7 +44,8 @@ TEST_F(InbreedingScreen, NoCommonAncestorsABirdNotInTheBaseAndManySharesPaged) {
   EXPECT_EQ(TrimRight(TextAt(9, 3, 60)), "No hay antepasados comunes.");
   Keys({"AB12", keys::Enter, "9", keys::Enter, "2000", keys::Enter, keys::End, "x"});
   ASSERT_TRUE(Run(ShowInbreeding));
-  EXPECT_TRUE(ScreenShows("No está en la base general"));
+  EXPECT_TRUE(ScreenShows("El pájaro AB12-9 (2000) no"));
+  EXPECT_TRUE(ScreenShows("está en la base general"));
   // Sixteen founders, each the father of one of the male's and one of the hen's sixteen
   // great-great-grandparents: sixteen common ancestors, two pages of shares.
   ::Family family;
@@ -62,10 +64,10 @@ TEST_F(InbreedingScreen, NoCommonAncestorsABirdNotInTheBaseAndManySharesPaged) {
   family.WriteBase(dir);
   int pages = 0;
   device.onKey = [&](const Screen&) { pages += ScreenShows("CONSANGUINIDAD"); };
-  Keys({"M1", keys::Enter, "", keys::Enter, "2000", keys::Enter, "H1", keys::Enter, "",
-        keys::Enter, "2000", keys::Enter, "x", "x"});
+  Keys({"M1", keys::Enter, "", keys::Enter, "2000", keys::Enter, "H1", keys::Enter, "", keys::Enter,
+        "2000", keys::Enter, "x", "x"});
   ASSERT_TRUE(Run(ShowInbreeding));
   EXPECT_EQ(pages, 2);
-  EXPECT_TRUE(ScreenShows("F de sus crías: 0,78 %"));
+  EXPECT_TRUE(ScreenShows("de sus crías (F): 0,78 %"));
   EXPECT_TRUE(ScreenShows("F31 (1980)"));  // the last share, on the second page
 }

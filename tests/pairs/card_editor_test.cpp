@@ -147,7 +147,8 @@ TEST_F(CardEditor, RemarksShowBothRows) {
   EXPECT_EQ(TextAt(24, 3, 43), " Cursor arriba, abajo. [FIN] Valida Ficha. ");
 }
 
-// A ring that gives the bird no key is told on row 21 as it is typed, and the editing goes on.
+// A ring that gives the bird no key, or a date that is none, is told on row 21 as it is typed,
+// and the editing goes on.
 TEST_F(CardEditor, ARingWithoutABreederPartIsToldAndTheWarningGoesWhenItIsMended) {
   std::vector<std::string> seen;
   DrawPairCard(p, "ALTAS ");
@@ -165,10 +166,15 @@ TEST_F(CardEditor, ARingWithoutABreederPartIsToldAndTheWarningGoesWhenItIsMended
   ClearPair(p.CurrentPair);
   Store(p.CurrentPair.male.ring, "A1");
   Store(p.CurrentPair.female.ring, "B2");
-  ShowRingWarning(p, p.CurrentPair);
+  ShowCardWarning(p, p.CurrentPair);
   EXPECT_EQ(TrimRight(TextAt(21, 19, 61)), "Aviso: anillas sin \"-\": no entran en la genealogía");
   Store(p.CurrentPair.male.ring, "1234567890");  // ten characters make a key as they are
-  ShowRingWarning(p, p.CurrentPair);
+  ShowCardWarning(p, p.CurrentPair);
   EXPECT_EQ(TrimRight(TextAt(21, 19, 61)),
             "Aviso: anilla de la hembra sin \"-\": no entra en la genealogía");
+  // A clutch's date by the rule the import uses, once the rings are mended; stored all the same.
+  Store(p.CurrentPair.female.ring, "12-2");
+  Store(p.CurrentPair.clutches[2].date, "31/02/26");
+  ShowCardWarning(p, p.CurrentPair);
+  EXPECT_EQ(TrimRight(TextAt(21, 19, 61)), "Aviso: puesta 3: la fecha 31/02/26 no existe");
 }

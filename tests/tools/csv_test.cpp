@@ -5,10 +5,11 @@
 #include <random>
 
 #include "data/bird_base.h"
+#include "data/season_file.h"
 #include "tests/support/bird_family.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
-#include "data/season_file.h"
+#include "text/csv_writer.h"
 #include "tools/csv_format.h"
 
 namespace fs = std::filesystem;
@@ -30,13 +31,28 @@ TEST(CsvValue, QuotesAnyValueWithAQuoteDelimiterOrLineEnd) {
     char delimiter;
     const char* csv;
   } cases[] = {
-      {"\"", ',', "\"\"\"\""},    {"\"a", ',', "\"\"\"a\""},
-      {"a\"", ',', "\"a\"\"\""},  {"a,b", ',', "\"a,b\""},
-      {"a;b", ',', "a;b"},        {"a;b", ';', "\"a;b\""},
-      {"a\nb", ',', "\"a\nb\""},  {"a\rb", ',', "\"a\rb\""},
-      {"plain   ", ',', "plain"}, {"", ',', ""},
+      {"\"", ',', "\"\"\"\""},
+      {"\"a", ',', "\"\"\"a\""},
+      {"a\"", ',', "\"a\"\"\""},
+      {"a,b", ',', "\"a,b\""},
+      {"a;b", ',', "a;b"},
+      {"a;b", ';', "\"a;b\""},
+      {"a\nb", ',', "\"a\nb\""},
+      {"a\rb", ',', "\"a\rb\""},
+      {"plain   ", ',', "plain"},
+      {"", ',', ""},
+      // A name or a variety a spreadsheet would run goes as the text it is.
+      {"=HYPERLINK(\"x\")", ',', "\"=\"\"=HYPERLINK(\"\"\"\"x\"\"\"\")\"\"\""},
+      {"+34 600", ',', "\"=\"\"+34 600\"\"\""},
+      {"@A1", ';', "\"=\"\"@A1\"\"\""},
+      {"-Ana", ',', "\"=\"\"-Ana\"\"\""},
+      {"001", ',', "001"},
   };
   for (const Case& c : cases) EXPECT_EQ(CsvValue(c.text, c.delimiter), c.csv) << c.text;
+  // Every header goes through the same writer: a name with the delimiter is quoted.
+  std::string header;
+  CsvWriter(header).Header({"macho", "12AB-1,5 (2025)", "=x"});
+  EXPECT_EQ(header, "macho,\"12AB-1,5 (2025)\",\"=\"\"=x\"\"\"\r\n");
 }
 
 // What a spreadsheet would change goes as the text formula ="...": rings with leading zeros,
@@ -68,20 +84,11 @@ TEST(CsvText, KeepsWhatASpreadsheetWouldChange) {
   }
 }
 
-TEST(CsvDates, SeasonsFromTheirDigitsAndCardDatesAsIso) {
+TEST(CsvDates, SeasonsFromTheirDigits) {
   EXPECT_EQ(SeasonOfDigits("998", 2026), 1998);
   EXPECT_EQ(SeasonOfDigits("026", 2026), 2026);
   EXPECT_EQ(SeasonOfDigits("027", 2026), 1027);  // not after this year
   EXPECT_EQ(SeasonOfDigits("010", 2026), 2010);
-  EXPECT_EQ(IsoDate("10/03/10", 2010), "2010-03-10");
-  EXPECT_EQ(IsoDate("31/12/99", 2000), "1999-12-31");
-  EXPECT_EQ(IsoDate("1/4/1998", 1998), "1998-04-01");
-  EXPECT_EQ(IsoDate("29/02/01", 2001), "");
-  EXPECT_EQ(IsoDate("32/01/98", 1998), "");
-  EXPECT_EQ(IsoDate("ayer", 1998), "");
-  EXPECT_TRUE(IsCardDate("        "));
-  EXPECT_TRUE(IsCardDate("01/04/98"));
-  EXPECT_FALSE(IsCardDate("13/13/98"));
 }
 
 TEST(ReadCsv, ByteOrderMarkSemicolonsQuotedLineEndsAndWindows1252) {
@@ -238,8 +245,8 @@ TEST_F(CsvFiles, EveryProblemIsToldByFileLineAndColumnAndNothingIsWritten) {
        {"criadores.csv, línea 3, columna 1 (numero): el criador 12AB está dos veces",
         "criadores.csv, línea 4, columna 2 (nombre): «Un nombre demasiado largo» no cabe (10 "
         "caracteres como mucho)",
-        "parejas.csv, línea 3, columna 8 (macho_anilla): la anilla «12AB-40123456» no cabe",
-        "parejas.csv, línea 3, columna 17 (puesta1_fecha): «32/13/26» no es una fecha",
+        "parejas.csv, línea 3, columna 8 (macho_anilla): «12AB-40123456» no cabe",
+        "parejas.csv, línea 3, columna 17 (puesta1_fecha): la fecha 32/13/26 no existe",
         "parejas.csv, línea 3, columna 19 (puesta1_huevos): «cuatro» no es un número",
         "parejas.csv, línea 4, columna 1 (criador): el criador «ZZ» no está en criadores.csv",
         "; no se ha escrito nada"})

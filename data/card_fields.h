@@ -1,0 +1,37 @@
+// The rules of a pair card's fields, one set for the card editor and the import: what each
+// field takes and what is wrong with a value. The editor stores what it must take and shows the
+// problem as a warning; the import refuses the value with the same words. Problems are Spanish,
+// code page 437, without the field's name (the caller says which field); empty when all is well.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/pair_record.h"
+
+// A parent's year of birth is stored when its value is above 1000 and below 3000; a blank year
+// is one never given.
+bool IsParentYear(std::string_view text);
+std::string ParentYearProblem(std::string_view text);
+
+// A clutch's count as the editor stores what was typed: the value rounded, halves to the even
+// neighbour, within the 16 bits of the record.
+int16_t CardCount(std::string_view text);
+// As a file must give it: blank (none) or a whole number of the record's range.
+std::string CountProblem(std::string_view text);
+
+// A clutch's date: blank, or day, month and year (two or four digits) apart by "/", "-" or ".",
+// a day the calendar has.
+std::string DateProblem(std::string_view date);
+// The date as aaaa-mm-dd, the century of two digits taken nearest to the season; empty when it
+// is not a date.
+std::string IsoDate(std::string_view cardDate, long season);
+
+// A text field: what does not fit its width.
+std::string WidthProblem(std::string_view text, size_t width);
+
+// A parent's ring gives the bird a key of the bird base only with the breeder part before a
+// "-": the warning the card shows of its two parents, empty when both are in the genealogy (or
+// not given).
+std::string RingWarning(const PairRecord& pair);

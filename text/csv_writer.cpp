@@ -1,0 +1,152 @@
+#include "text/csv_writer.h"
+
+#include <array>
+#include <charconv>
+
+#include "text/cp437.h"
+#include "text/number_format.h"
+
+namespace {
+
+// Trailing blanks and zero bytes, as a fixed-width field pads its text.
+std::string_view Trimmed(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return s.substr(0, n);
+}
+
+// A cell a spreadsheet would take for a formula: what starts with one of its signs, and a tab or
+// a carriage return before them.
+bool StartsAsFormula(std::string_view v) {
+  return !v.empty() && std::string_view("=+-@\t\r").find(v[0]) != std::string_view::npos;
+}
+
+// A value a spreadsheet would turn into a number or a date, or run as a formula.
+bool SpreadsheetWouldChange(std::string_view v) {
+  if (v.empty()) return false;
+  if (StartsAsFormula(v)) return true;
+  static constexpr auto kAlongside = [] {
+    std::array<bool, 256> a{};
+    for (unsigned char c : std::string_view("./:-, %eE")) a[c] = true;
+    return a;
+  }();
+  bool digit = false;
+  for (char c : v) {
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (!kAlongside[static_cast<unsigned char>(c)])
+      return false;
+  }
+  return digit;
+}
+
+}  // namespace
+
+void CsvWriter::Separate() {
+  if (!first_) text_ += delimiter_;
+  first_ = false;
+}
+
+void CsvWriter::Quoted(size_t start) {
+  bool special = false;
+  for (size_t i = start; i < text_.size() && !special; ++i) {
+    const char c = text_[i];
+    special = c == delimiter_ || c == '"' || c == '\r' || c == '\n';
+  }
+  if (!special) return;
+  std::string value = text_.substr(start);
+  text_.resize(start);
+  text_ += '"';
+  for (char c : value) {
+    if (c == '"') text_ += '"';
+    text_ += c;
+  }
+  text_ += '"';
+}
+
+void CsvWriter::Formula(std::string_view utf8) {
+  // The formula ="..." holds quotes, so the cell is quoted whole: each quote of the text is
+  // doubled for the formula and again for the file.
+  text_ += "\"=\"\"";
+  for (char c : utf8) {
+    if (c == '"') text_ += "\"\"\"";
+    text_ += c;
+  }
+  text_ += "\"\"\"";
+}
+
+void CsvWriter::Utf8(std::string_view utf8) {
+  Separate();
+  if (StartsAsFormula(utf8)) return Formula(utf8);
+  const size_t start = text_.size();
+  text_ += utf8;
+  Quoted(start);
+}
+
+void CsvWriter::Plain(std::string_view cp437Text) {
+  const std::string_view value = Trimmed(cp437Text);
+  if (StartsAsFormula(value)) {
+    Separate();
+    return Formula(cp437::ToUtf8(value));
+  }
+  Separate();
+  const size_t start = text_.size();
+  cp437::AppendAsUtf8(text_, value);
+  Quoted(start);
+}
+
+void CsvWriter::Text(std::string_view cp437Text) {
+  const std::string_view value = Trimmed(cp437Text);
+  if (!SpreadsheetWouldChange(value)) return Plain(value);
+  Separate();
+  Formula(cp437::ToUtf8(value));
+}
+
+void CsvWriter::Number(long value) {
+  Separate();
+  char digits[24];
+  text_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void CsvWriter::Decimal(double value, int decimals) {
+  Separate();
+  text_ += DecimalText(value, decimals);
+}
+
+void CsvWriter::Empty() {
+  Separate();
+}
+
+void CsvWriter::EndRow() {
+  text_ += "\r\n";
+  first_ = true;
+}
+
+void CsvWriter::Header(const std::vector<std::string>& names) {
+  for (const std::string& name : names) Utf8(name);
+  EndRow();
+}
+
+std::string CsvValue(std::string_view text, char delimiter) {
+  std::string out;
+  CsvWriter(out, delimiter).Plain(text);
+  return out;
+}
+
+std::string CsvText(std::string_view text, char delimiter) {
+  std::string out;
+  CsvWriter(out, delimiter).Text(text);
+  return out;
+}
+
+std::string CsvUnwrapText(std::string_view field) {
+  if (field.size() < 3 || field.substr(0, 2) != "=\"" || field.back() != '"')
+    return std::string(field);
+  std::string out;
+  const std::string_view inner = field.substr(2, field.size() - 3);
+  for (size_t i = 0; i < inner.size(); ++i) {
+    out += inner[i];
+    if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"') ++i;
+  }
+  return out;
+}
