@@ -65,7 +65,9 @@ void TerminalDevice::Restore() {
 }
 
 TerminalDevice::TerminalDevice() {
-  std::setlocale(LC_ALL, "");
+  // Only the character set comes from the environment: every number is written by our own rules,
+  // so that a screen shows the same figures whatever the machine's language.
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   // A lone Esc must reach the program at once.
   if (!std::getenv("ESCDELAY")) set_escdelay(25);

@@ -17,18 +17,16 @@ def club():
             "12998.DAT": first + second, "12999.DAT": third}
 
 
-def without_spooler():
-    """A PATH whose lpstat says there is no default printer, so that nothing really prints."""
-    fake = tempfile.mkdtemp(prefix="zorvel-nolp-")
-    with open(os.path.join(fake, "lpstat"), "w") as f:
-        f.write("#!/bin/sh\necho 'no system default destination'\nexit 1\n")
-    os.chmod(os.path.join(fake, "lpstat"), 0o755)
-    return "env -u ZORVEL_PRINTER PATH=%s:$PATH %s" % (fake, os.path.join(BIN, "zorvel"))
+def without_spooler(folder):
+    """No print system to reach, so that nothing really prints and every job is kept."""
+    return "env -u ZORVEL_PRINTER CUPS_SERVER=%s %s" % (os.path.join(folder, "no-such.sock"),
+                                                         os.path.join(BIN, "zorvel"))
 
 
 class Reports(unittest.TestCase):
-    def open_reports(self):
-        p = start_configured(BIN, files=club(), command=without_spooler())
+    def open_reports(self, lang="C.UTF-8"):
+        p = start_configured(BIN, files=club(), command=without_spooler(tempfile.gettempdir()),
+                             lang=lang)
         self.addCleanup(p.close)
         p.wait_for("Pulsa una tecla para continuar")
         p.keys("x", "4", "Enter")
@@ -71,6 +69,44 @@ class Reports(unittest.TestCase):
         self.assertIn("Pareja numero: 2", " ".join(text.split()))
         p.keys("x")
         p.wait_for("Gestión de Informes")
+
+    def test_the_numbers_are_the_same_in_every_language(self):
+        """The statistics screen, the printed chart and its CSV give the same bytes under C and
+        under a Spanish locale, whose decimal separator is a comma."""
+        seen = {}
+        for lang in ("C", "es_ES.UTF-8"):
+            p = self.open_reports(lang)
+            p.keys("2", "Enter")
+            p.wait_for("Introduce criador, año inicio, y año final.")
+            p.fill("12", "1998", "1999")
+            p.wait_for("ESTADISTICAS DE PAREJAS POR AÑOS")
+            screen = p.text()
+            p.keys("x")
+            p.wait_for("Gestión de Informes")
+            p.keys("6", "Enter")
+            p.wait_for("Se imprimirá un gráfico")
+            p.fill("12", "1998", "1999")
+            p.wait_for("impresiones/")
+            folder = os.path.join(p.dir, "impresiones")
+            names = sorted(os.listdir(folder))
+            self.assertEqual([os.path.splitext(n)[1] for n in names], [".pdf", ".txt"])
+            with open(os.path.join(folder, names[1]), "rb") as f:
+                printed = f.read()
+            chart = subprocess.run(["pdftotext", "-layout", os.path.join(folder, names[0]), "-"],
+                                   capture_output=True, text=True).stdout
+            env = dict(os.environ, LANG=lang, LC_ALL=lang)
+            subprocess.run([os.path.join(BIN, "zorvel"), "estadisticas", "12", "1998", "1999",
+                            "--csv", "cifras.csv", "-o", "g.pdf"], cwd=p.dir, env=env, check=True,
+                           capture_output=True)
+            with open(os.path.join(p.dir, "cifras.csv"), "rb") as f:
+                csv = f.read()
+            seen[lang] = (screen, printed, chart, csv)
+        self.assertIn(" 1998      9    1   11.1%", "\n".join(seen["C"][0]))
+        self.assertIn(b"11.1%", seen["C"][1])
+        self.assertIn("11.1%", seen["C"][2])
+        self.assertIn(b"1998,9,1,8,1,7,11.1,12.5,88.9,87.5", seen["C"][3])
+        for what, c, es in zip(("screen", "printed", "chart", "csv"), seen["C"], seen["es_ES.UTF-8"]):
+            self.assertEqual(c, es, what)
 
 
 if __name__ == "__main__":

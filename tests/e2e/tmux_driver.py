@@ -24,7 +24,8 @@ class Pane:
         self.socket = "zv%d_%d" % (os.getpid(), int(time.time() * 1000) % 100000)
         self.status_file = os.path.join(self.dir, ".status")
         cmd = command or os.path.join(bin_dir, "zorvel")
-        shell = "trap 'true' INT; cd '%s' && TERM=%s LANG=%s %s; echo $? > '%s'; stty -a > '%s.stty'; sleep 30" % (
+        # The language given is the only one: nothing of the caller's LC_ALL overrides it.
+        shell = "trap 'true' INT; cd '%s' && TERM=%s LANG=%s LC_ALL= %s; echo $? > '%s'; stty -a > '%s.stty'; sleep 30" % (
             self.dir, term, lang, cmd, self.status_file, self.status_file)
         self.tmux("new-session", "-d", "-x", "80", "-y", "25", "sh", "-c", shell)
 
