@@ -10,7 +10,7 @@
 #include "text/cp437.h"
 
 bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
-                    std::string& error) {
+                    std::string& error, unsigned threads) {
   nodes_.clear();
   index_.clear();
   // Breadth first from the birds asked for, so that each bird gets its fewest generations.
@@ -41,7 +41,7 @@ bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& 
     nodes_[id].dam = dam;
   }
   if (!WorkOutGenerations(error)) return false;
-  WorkOutInbreeding();
+  WorkOutInbreeding(threads);
   return true;
 }
 
@@ -107,7 +107,7 @@ void Pedigree::GeneContributions(int node, Scratch& s) const {
   }
 }
 
-void Pedigree::WorkOutInbreeding() {
+void Pedigree::WorkOutInbreeding(unsigned threads) {
   // Meuwissen and Luo: F of a bird is the sum over it and its ancestors of L^2 D, less one, with
   // D = 1/2 - (F of sire + F of dam) / 4 and F of an unknown parent -1. Birds are taken oldest
   // first, so every ancestor's D is known; full siblings share their F.
@@ -126,8 +126,8 @@ void Pedigree::WorkOutInbreeding() {
   inbreeding_.assign(n, 0);
   mendelian_.assign(n, 1);
   // A generation's birds depend only on earlier ones: its families are worked out side by side
-  // on the machine's cores, one of each set of full siblings.
-  const unsigned cores = Cores(4);
+  // on the machine's cores, one of each set of full siblings, each thread with its own scratch.
+  const unsigned cores = threads ? threads : Cores(4);
   std::vector<Scratch> scratch(cores);
   for (Scratch& sc : scratch) sc.l.assign(n, 0);
   std::vector<int> families;
@@ -157,8 +157,8 @@ void Pedigree::WorkOutInbreeding() {
         inbreeding_[families[f]] = sum - 1;
       }
     };
-    const unsigned threads = families.size() >= 64 ? cores : 1;
-    OnCores(threads, [&](unsigned t) { work(scratch[t], t, threads); });
+    const unsigned parts = families.size() >= 64 ? cores : 1;
+    OnCores(parts, [&](unsigned t) { work(scratch[t], t, parts); });
     for (size_t k = begin + 1; k < end; ++k) {
       const Links& bird = links_[order_[k]];
       if (bird.sire >= 0 && bird.dam >= 0 && links_[order_[k - 1]].sire == bird.sire &&
@@ -169,9 +169,9 @@ void Pedigree::WorkOutInbreeding() {
   }
 }
 
-std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base) {
+std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base, unsigned threads) {
   const size_t n = base.Count();
-  const unsigned cores = Cores(8);
+  const unsigned cores = threads ? threads : Cores(8);
   // Each record, dealt out over the cores in turn.
   const auto onCores = [&](const std::function<void(size_t)>& each) {
     OnCores(cores, [&](unsigned t) {
@@ -242,7 +242,7 @@ std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base) {
     p.nodes_[k].sire = p.nodes_[k].dam = -1;
     p.nodes_[k].generation = 0;
   }
-  p.WorkOutInbreeding();
+  p.WorkOutInbreeding(threads);
   std::vector<BirdInbreeding> birds;
   birds.reserve(nodes);
   for (size_t k = 0; k < nodes; ++k)

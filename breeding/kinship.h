@@ -19,21 +19,23 @@ class Pedigree;
 // Wright's F of every bird of the base in one pass of the engine: each bird once, at the first
 // record of its key (the one every look-up finds), in file order; a blank key is no bird. A bird
 // recorded as its own ancestor, and every bird descending from one, has no F (loop), as it has
-// none alone; the others are not held back by them.
+// none alone; the others are not held back by them. The work goes over threads threads (0: the
+// machine's cores), with the same result whatever their number.
 struct BirdInbreeding {
   size_t record;
   double f;
   bool loop;
 };
-std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base);
+std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base, unsigned threads = 0);
 
 class Pedigree {
  public:
   // Reads the ancestors of the given keys from the base: a bird maxDepth generations above them
   // counts as a founder; a negative maxDepth takes the whole recorded pedigree. Then works out
-  // every bird's F. False, with the reason in Spanish, when a bird is its own ancestor.
+  // every bird's F, over threads threads (0: the machine's cores). False, with the reason in
+  // Spanish, when a bird is its own ancestor.
   bool Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
-            std::string& error);
+            std::string& error, unsigned threads = 0);
   // The node of a key loaded; -1 for one that is not in the base.
   int NodeOf(const std::string& key) const;
   // The coefficient of kinship of two nodes (-1 is an unknown bird).
@@ -67,12 +69,12 @@ class Pedigree {
     int generation = 0;  // 1 + the larger generation of its parents; founders 0
     int depth = 0;       // the fewest generations between it and a bird asked for
   };
-  friend std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader&);
+  friend std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader&, unsigned);
   // Each node's generation; false, with the reason, when a bird is its own ancestor.
   bool WorkOutGenerations(std::string& error);
   // Of two different birds, the one that cannot be an ancestor of the other.
   int Younger(int a, int b) const;
-  void WorkOutInbreeding();
+  void WorkOutInbreeding(unsigned threads);
   // The contributions of node's ancestors to its genes (L of A = L D L'), from the node up:
   // l holds them, touched lists the nodes given one; the caller clears both for the next use.
   struct Scratch {

@@ -236,3 +236,53 @@ TEST_F(InbreedingTest, EveryBirdAtOnceEqualsOneAtATime) {
   for (const char* fine : {"A", "B", "Z", "D", "F1"}) EXPECT_FALSE(byKey.at(fine).loop) << fine;
   EXPECT_DOUBLE_EQ(byKey.at("Z").f, 0.25);  // a parent and its young
 }
+
+// A closed aviary whose generations hold hundreds of families takes the engine's threaded
+// branch: each thread has its own scratch, so every F is the same, to the bit, on one thread or
+// on four, and the same as the bird's pedigree alone gives.
+TEST_F(InbreedingTest, ManyFamiliesAGenerationGiveTheSameFOnOneThreadOrFour) {
+  std::mt19937 rng(7);
+  constexpr int kGenerations = 12, kWidth = 300;
+  const auto name = [](int g, int i) {
+    return "T" + std::to_string(1000 + g) + std::to_string(1000 + i);
+  };
+  std::vector<BirdRecord> records;
+  for (int g = 0; g < kGenerations; ++g)
+    for (int i = 0; i < kWidth; ++i) {
+      // Males at even places, hens at odd ones, each from the generation before.
+      const std::string sire = g ? name(g - 1, 2 * static_cast<int>(rng() % (kWidth / 2))) : "";
+      const std::string dam = g ? name(g - 1, 2 * static_cast<int>(rng() % (kWidth / 2)) + 1) : "";
+      records.push_back(MakeBirdRecord(name(g, i), "Verde", sire, dam));
+    }
+  std::sort(records.begin(), records.end(), [](const BirdRecord& a, const BirdRecord& b) {
+    return std::memcmp(a.birdKey, b.birdKey, 15) < 0;
+  });
+  {
+    std::ofstream out(dir / kBirdBaseFile, std::ios::binary);
+    for (const BirdRecord& r : records) out << Bytes(r);
+  }
+  BirdBaseReader base(dir);
+  const std::vector<BirdInbreeding> one = InbreedingOfEveryBird(base, 1);
+  const std::vector<BirdInbreeding> four = InbreedingOfEveryBird(base, 4);
+  ASSERT_EQ(one.size(), records.size());
+  ASSERT_EQ(four.size(), one.size());
+  double most = 0;
+  for (size_t k = 0; k < one.size(); ++k) {
+    ASSERT_EQ(four[k].record, one[k].record);
+    EXPECT_EQ(four[k].f, one[k].f) << k;
+    most = std::max(most, one[k].f);
+  }
+  EXPECT_GT(most, 0.1);  // inbred enough for a wrong sum to show
+  // The last generation at once, on four threads, through the pedigree that a screen loads.
+  std::vector<std::string> last;
+  for (int i = 0; i < kWidth; ++i) last.push_back(name(kGenerations - 1, i));
+  Pedigree pedigree;
+  std::string error;
+  ASSERT_TRUE(pedigree.Load(base, last, -1, error, 4)) << error;
+  for (const BirdInbreeding& b : one) {
+    const int node = pedigree.NodeOf(Trimmed(base.At(b.record).birdKey));
+    if (node >= 0) {
+      EXPECT_EQ(pedigree.Inbreeding(node), b.f);
+    }
+  }
+}
