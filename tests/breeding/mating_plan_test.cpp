@@ -70,6 +70,10 @@ TEST(MatingPlan, TooFewMalesLeaveHensWithoutOneAndTiesGoToTheEarlierMale) {
   EXPECT_EQ(std::count(plan.maleOfHen.begin(), plan.maleOfHen.end(), -1), 1);
   EXPECT_EQ(PlanMatings({{0, 0}, {0, 0}}, 1).maleOfHen, (std::vector<int>{0, 1}));
   EXPECT_EQ(PlanMatings({{0}, {0}}, 2).maleOfHen, (std::vector<int>{0}));
+  // The mean is over the hens given a male: the one left without adds nothing to it.
+  const MatingPlan short_ = PlanMatings({{0.25, 0.5, 0.125}}, 2);
+  EXPECT_EQ(short_.maleOfHen, (std::vector<int>{0, -1, 0}));
+  EXPECT_DOUBLE_EQ(short_.meanF, 0.1875);
 }
 
 class MatingTableTest : public ProgramTest {};

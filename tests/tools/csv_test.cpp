@@ -238,7 +238,8 @@ TEST_F(CsvFiles, EveryProblemIsToldByFileLineAndColumnAndNothingIsWritten) {
   std::ofstream(source / "parejas.csv") << header << "\r\n"
                                         << good << "\r\n"
                                         << bad << "\r\n"
-                                        << "ZZ" << good.substr(4) << "\r\n";
+                                        << "ZZ" << good.substr(4) << "\r\n"
+                                        << good << "\r\n";  // pair 1 again
   std::string out, err;
   EXPECT_EQ(Tool({"importar", source.string()}, out, &err), 1);
   for (const char* told :
@@ -249,6 +250,7 @@ TEST_F(CsvFiles, EveryProblemIsToldByFileLineAndColumnAndNothingIsWritten) {
         "parejas.csv, línea 3, columna 17 (puesta1_fecha): la fecha 32/13/26 no existe",
         "parejas.csv, línea 3, columna 19 (puesta1_huevos): «cuatro» no es un número",
         "parejas.csv, línea 4, columna 1 (criador): el criador «ZZ» no está en criadores.csv",
+        "parejas.csv, línea 5, columna 5 (pareja): la pareja 1 de 12AB026.DAT está dos veces",
         "; no se ha escrito nada"})
     EXPECT_NE(err.find(told), std::string::npos) << told << "\n" << err;
   EXPECT_FALSE(Exists("CRIADOR.DAT"));
