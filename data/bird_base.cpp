@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "data/bird_base_reader.h"
 #include "data/cores.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
@@ -95,11 +94,6 @@ BirdRecord MakeBirdRecord(std::string_view key, std::string_view variety, std::s
   Store(r.fatherKey, father);
   Store(r.motherKey, mother);
   return r;
-}
-
-std::optional<BirdRecord> LookUpBird(const fs::path& dir, std::string_view key) {
-  BirdBaseReader base(dir);
-  return base.Find(key);
 }
 
 namespace {

@@ -14,8 +14,6 @@
 #include "data/pair_record.h"
 #include "data/progress.h"
 
-constexpr const char* kBirdBaseFile = "GTIPOS.DAT";
-
 // Rule 1, an adult from its ring and year: empty when the ring gives no key.
 std::string AdultBirdKey(const char (&ring)[10], const char (&year)[4]);
 // Rule 2, a young bird: breeder number (trimmed), ring token without a leading "*", season.
@@ -40,9 +38,6 @@ BirdKeyParts SplitBirdKey(const char (&birdKey)[15]);
 
 BirdRecord MakeBirdRecord(std::string_view key, std::string_view variety, std::string_view father,
                           std::string_view mother);
-
-// The first record in file order whose key equals key (trailing blanks removed on both sides).
-std::optional<BirdRecord> LookUpBird(const std::filesystem::path& dir, std::string_view key);
 
 // Stores into the base on disk, one record at a time, moving later records up to make room
 // (a tick for each record moved). False when the base could not be read or written.

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "data/bird_base.h"
 #include "data/cores.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
@@ -186,4 +185,9 @@ std::shared_ptr<const BirdBaseReader> BirdBaseShelf::Open(const fs::path& dir, P
     kept_.reset();
   }
   return opened;
+}
+
+std::optional<BirdRecord> LookUpBird(const fs::path& dir, std::string_view key) {
+  BirdBaseReader base(dir);
+  return base.Find(key);
 }

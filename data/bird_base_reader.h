@@ -82,3 +82,7 @@ class BirdBaseShelf {
 
 // True when the 15-byte field without trailing blanks (or zero bytes) equals wanted.
 bool KeyFieldEquals(const char (&field)[15], std::string_view wanted);
+
+// The first record in file order whose key equals key (trailing blanks removed on both sides),
+// from the base of dir opened for this one look-up.
+std::optional<BirdRecord> LookUpBird(const std::filesystem::path& dir, std::string_view key);

@@ -17,3 +17,5 @@ static_assert(offsetof(BirdRecord, variety) == 15 && offsetof(BirdRecord, father
               offsetof(BirdRecord, motherKey) == 70);
 
 constexpr size_t kBirdRecordSize = sizeof(BirdRecord);
+
+constexpr const char* kBirdBaseFile = "GTIPOS.DAT";

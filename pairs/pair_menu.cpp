@@ -6,6 +6,7 @@
 #include "data/breeder_file.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
+#include "pairs/menu_prompt.h"
 #include "pairs/pair_maintenance.h"
 #include "pairs/pair_searches.h"
 #include "shell/companion_programs.h"
@@ -13,12 +14,6 @@
 #include "shell/menu_widget.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
-
-void DrawBreederMenuPrompt(Program& p, const BreederRecord& breeder) {
-  SetColourRole(p, RoleTitle);
-  p.console.MoveCursor(17, 7);
-  p.console.PrintText(Trimmed(breeder.name) + Tx(", elige la opción del menu y pulsa [enter]"));
-}
 
 int PairMenu(Program& p, BreederRecord& breeder) {
   static const MenuLayout kMenu{6,

@@ -9,6 +9,4 @@
 int PairMenu(Program& p, BreederRecord& breeder);
 // The question on leaving the pair menu after a change. True for yes; no clears PairDataChanged.
 bool AskAboutRegeneration(Program& p);
-// The breeder's menu prompt on row 17, as the pair menu and the search menu show it.
-void DrawBreederMenuPrompt(Program& p, const BreederRecord& breeder);
 void ChangeWorkingYear(Program& p, BreederRecord& breeder);

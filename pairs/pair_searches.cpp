@@ -8,7 +8,7 @@
 #include "data/season_file.h"
 #include "data/text_field.h"
 #include "pairs/pair_card.h"
-#include "pairs/pair_menu.h"
+#include "pairs/menu_prompt.h"
 #include "shell/field_editor.h"
 #include "shell/menu_widget.h"
 #include "shell/screenkit.h"

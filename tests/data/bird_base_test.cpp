@@ -1,5 +1,7 @@
 #include "data/bird_base.h"
 
+#include "data/bird_base_reader.h"
+
 #include <cstring>
 #include <map>
 #include <random>
