@@ -25,9 +25,8 @@ TEST_F(ClubChart, TheBestBreederOfEachRate) {
   ChartData club;
   std::string error;
   ASSERT_TRUE(ChartOf(dir, "", 2000, 2000, club, error)) << error;
-  EXPECT_EQ(club.best, (std::vector<std::string>{"Menos fallos (Ifa): 12, 10,00 %",
-                                                 "Menos bajas (Iba): 34, 0,00 %",
-                                                 "Más nacidos (Ipn): 12, 90,00 %",
-                                                 "Más criados (Ipv): 34, 100,00 %"}));
+  EXPECT_EQ(club.best, (std::vector<std::string>{
+                           "Menos fallos (Ifa): 12, 10,00 %", "Menos bajas (Iba): 34, 0,00 %",
+                           "Más nacidos (Ipn): 12, 90,00 %", "Más criados (Ipv): 34, 100,00 %"}));
   EXPECT_EQ(club.title, "Estadísticas de cría del club (todos los criadores), 2000-2000");
 }

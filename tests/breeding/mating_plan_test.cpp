@@ -80,8 +80,11 @@ class MatingTableTest : public ProgramTest {};
 
 TEST_F(MatingTableTest, EachCellIsTheFOfTheYoungAndEachBirdHasItsMean) {
   // Males 1 and 3, hens 2 and 4: 1 and 2 full siblings, 3 unrelated to both, 4 unknown.
-  Family().Child("1211997", "1201996", "1291996").Child("1221997", "1201996", "1291996").Child(
-      "1231997", "", "").WriteBase(dir);
+  Family()
+      .Child("1211997", "1201996", "1291996")
+      .Child("1221997", "1201996", "1291996")
+      .Child("1231997", "", "")
+      .WriteBase(dir);
   const BirdBaseReader base(dir);
   MatingTable t;
   std::string error;

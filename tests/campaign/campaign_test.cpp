@@ -1,5 +1,6 @@
 // The fault campaign kept in the suite: random keys over every screen, and a failing write at
 // every write of the operations that change data files.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include "shell/program_end.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
+#include "tools/commands.h"
 
 namespace fs = std::filesystem;
 
@@ -226,7 +228,7 @@ TEST_F(Campaign, EveryFailingCallIsToldOrChangesNothingAndLeavesWholeFiles) {
       Keys({"x", "x", "n", "x"});
       device.onKey = [&](const Screen&) {
         if (ScreenShows(" Mensaje: "))
-          for (int r = 7; r <= 17; ++r) told += TextAt(r, 24, 34) + " ";
+          for (int r = 7; r <= 17; ++r) told += TextAt(r, 24, 57) + " ";
       };
       Run(s);
       Drain();
@@ -270,6 +272,15 @@ TEST_F(Campaign, EveryFailingCallIsToldOrChangesNothingAndLeavesWholeFiles) {
        screen({keys::Enter, "nueva", keys::Enter, "nueva", keys::Enter}, ChangeAccessPassword),
        {},
        ""},
+      {"change the working year",
+       screen({"1999", keys::Enter}, [](Program& q) { ChangeWorkingYear(q, q.CurrentBreeder); }),
+       {},
+       ""},
+      {"edit a breeder",
+       screen({keys::Enter, "Eva", keys::Enter, keys::Down, keys::Down, keys::Down, "s", keys::Esc},
+              ManageBreeders),
+       {},
+       ""},
       {"options", screen({" ", keys::Enter}, ShowOptionsScreen), {"zorvel.cfg"}, ""},
       {"delete a breeder", screen({keys::Del, "s", "x", keys::Esc}, ManageBreeders), {}, ""},
       {"regenerate",
@@ -285,7 +296,7 @@ TEST_F(Campaign, EveryFailingCallIsToldOrChangesNothingAndLeavesWholeFiles) {
          std::string told;
          device.onKey = [&](const Screen&) {
            if (ScreenShows(" Mensaje: ") && ScreenShows("No se ha"))
-             for (int r = 7; r <= 17; ++r) told += TextAt(r, 24, 34) + " ";
+             for (int r = 7; r <= 17; ++r) told += TextAt(r, 24, 57) + " ";
          };
          Keys({keys::Enter, keys::Enter, "1", keys::Enter, "x", "x"});
          try {
@@ -407,8 +418,12 @@ TEST_F(Campaign, AKillAtAnyCallLeavesTheOldSetOrTheNewOne) {
   const std::vector<Case> cases = {
       {"import",
        [&] {
-         std::string out, err;
-         Tool({"importar", hoja}, out, &err);
+         // What it prints goes nowhere: a killed child leaves no captured stream behind.
+         std::vector<std::string> args = {"zorvel", "importar", "--dir", dir.string(), hoja};
+         std::vector<char*> argv;
+         for (std::string& a : args) argv.push_back(a.data());
+         int status = 0;
+         RunToolCommand(static_cast<int>(argv.size()), argv.data(), status);
        }},
       {"delete a breeder",
        [&] {
@@ -422,7 +437,13 @@ TEST_F(Campaign, AKillAtAnyCallLeavesTheOldSetOrTheNewOne) {
     Club();
     const auto before = DataFiles(dir, "");
     system_faults::Disarm();
-    c.run();
+    {
+      ::testing::internal::CaptureStdout();
+      ::testing::internal::CaptureStderr();
+      c.run();
+      ::testing::internal::GetCapturedStdout();
+      ::testing::internal::GetCapturedStderr();
+    }
     std::vector<long> calls;
     for (const Fault& f : EveryKindOfCall()) calls.push_back(system_faults::Seen(f.call));
     const auto after = DataFiles(dir, "");
@@ -435,6 +456,9 @@ TEST_F(Campaign, AKillAtAnyCallLeavesTheOldSetOrTheNewOne) {
         Club();
         const pid_t child = ::fork();
         if (child == 0) {
+          const int nowhere = ::open("/dev/null", O_WRONLY);
+          ::dup2(nowhere, STDOUT_FILENO);
+          ::dup2(nowhere, STDERR_FILENO);
           system_faults::ArmKill(call, n);
           c.run();
           _exit(0);

@@ -1,11 +1,10 @@
 #include "data/bird_base.h"
 
-#include "data/bird_base_reader.h"
-
 #include <cstring>
 #include <map>
 #include <random>
 
+#include "data/bird_base_reader.h"
 #include "shell/screenkit.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
