@@ -106,8 +106,8 @@ class Printing(unittest.TestCase):
         deadline = time.time() + timeout
         while time.time() < deadline:
             made = sorted(set(glob.glob(os.path.join(self.out, "*.pdf"))) - self.before)
-            if len(made) >= count:
-                time.sleep(0.5)  # cups-pdf writes the file whole, then lets it go
+            # cups-pdf makes the file first and writes it after: a PDF has come once it reads.
+            if len(made) >= count and all("Pages:" in pdf_info(m) for m in made):
                 return made
             time.sleep(0.2)
         log = open(os.path.join(self.root, "log/error_log")).read()[-2000:]
