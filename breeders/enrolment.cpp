@@ -47,16 +47,16 @@ void ShowBreederValues(Program& p, const BreederRecord& b) {
   SetColourRole(p, RoleNormal);
 }
 
-void EditBreederFields(Program& p, BreederRecord& b, bool downEnds) {
+void EditBreederFields(Program& p, BreederRecord& b, bool downEnds, bool numberGiven) {
   std::vector<SequenceField> fields = {{7, 13, 10, 10, Whole(b.name)},
                                        {9, 16, 20, 20, Whole(b.surnames)},
                                        {11, 24, 4, 4, Whole(b.breederNumber)},
                                        {11, 43, 4, 4, Whole(b.workingYear)}};
-  RunFieldSequence(p, fields, [downEnds](int16_t result, size_t field, size_t count) {
+  RunFieldSequence(p, fields, [downEnds, numberGiven](int16_t result, size_t field, size_t count) {
     const bool last = field + 1 == count;
     switch (result) {
       case EditAccept:
-        return FieldStep::Next;
+        return numberGiven && field == 1 ? FieldStep::SkipNext : FieldStep::Next;
       case EditNext:
         return last && !downEnds ? FieldStep::Stay : FieldStep::Next;
       case EditPrevious:
@@ -89,7 +89,7 @@ int EnrolBreeder(Program& p) {
     Blank(b.reserved);
     DrawBreederForm(p, "Introduzca su nombre, apellidos y nº de criador nacional.");
     ShowBreederValues(p, b);
-    EditBreederFields(p, b, false);
+    EditBreederFields(p, b, false, !Trimmed(b.breederNumber).empty());
     SetColourRole(p, RoleTitle);
     PrintAt(p, 16, 4, "Deseas proteger tu acceso mediante clave (s/n)?");
     SetColourRole(p, RoleNormal);
@@ -98,11 +98,19 @@ int EnrolBreeder(Program& p) {
         p.console.MoveCursor(16, 4);
         p.console.PrintText(Trimmed(b.name) +
                             Tx(", introduce la clave de acceso (máximo 10 teclas): "));
-        std::string first = ReadMaskedKey(p);
-        p.console.MoveCursor(17, 4);
-        p.console.PrintText(Trimmed(b.name) + Tx(", repite la clave para comprobación: "));
-        std::string second = ReadMaskedKey(p);
-        bool same = first == second;
+        const std::optional<std::string> first = ReadMaskedKey(p);
+        std::optional<std::string> second;
+        if (first) {
+          p.console.MoveCursor(17, 4);
+          p.console.PrintText(Trimmed(b.name) + Tx(", repite la clave para comprobación: "));
+          second = ReadMaskedKey(p);
+        }
+        if (!first || !second) {  // [Esc]: no password after all
+          ClearRows(p, 16, 21, 2, 78);
+          Blank(b.password);
+          break;
+        }
+        bool same = *first == *second;
         if (!same) {
           PrintAt(p, 19, 20, "*** Error, las dos claves no son identicas.");
           PrintAt(p, 20, 20, "*** Pon más cuidado en que sean IDENTICAS.");
@@ -111,7 +119,7 @@ int EnrolBreeder(Program& p) {
         }
         ClearRows(p, 16, 21, 2, 78);
         if (same) {
-          Store(b.password, first);
+          Store(b.password, *first);
           break;
         }
       }
@@ -151,21 +159,24 @@ void ChangeAccessPassword(Program& p) {
   } else {
     if (HasPassword(b)) {
       PrintAt(p, 11, 3, "Teclea tu clave de acceso para modificar la clave: ");
-      std::string key = ReadMaskedKey(p);
+      const std::optional<std::string> key = ReadMaskedKey(p);
       ClearRows(p, 11, 11, 3, 74);
-      if (key != Trimmed(b.password)) return;
+      if (!key || *key != Trimmed(b.password)) return;
     }
     while (true) {
       PrintAt(p, 11, 3, "Teclea la clave de acceso (10 caracteres max.): ");
-      std::string first = ReadMaskedKey(p);
+      const std::optional<std::string> typedFirst = ReadMaskedKey(p);
+      if (!typedFirst) return;  // [Esc]: nothing changed
+      const std::string first = *typedFirst;
       if (first.empty() || first[0] == ' ') {
         message = Tx("Debes introducir al menos un caracter y que no sea un espacio. Abortando...");
         break;
       }
       PrintAt(p, 12, 3, "Repite la clave para comprobación (deben ser identicas): ");
-      std::string second = ReadMaskedKey(p);
+      const std::optional<std::string> second = ReadMaskedKey(p);
       ClearRows(p, 11, 12, 3, 74);
-      if (first == second) {
+      if (!second) return;
+      if (first == *second) {
         BreederRecord changed = b;
         Store(changed.password, first);
         std::string error;

@@ -16,4 +16,6 @@ void DrawBreederForm(Program& p, std::string_view heading);
 // The four values of the form, and ten "*" for the password whatever it holds.
 void ShowBreederValues(Program& p, const BreederRecord& record);
 // The field loop of the form; with downEnds, Down on the last field ends it.
-void EditBreederFields(Program& p, BreederRecord& record, bool downEnds);
+// With numberGiven (the enrolment, whose number the login took), Enter on the surnames goes on to
+// the working year, the field left to fill; the arrows still reach the number.
+void EditBreederFields(Program& p, BreederRecord& record, bool downEnds, bool numberGiven = false);

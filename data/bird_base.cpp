@@ -8,6 +8,7 @@
 #include "data/cores.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 
@@ -54,14 +55,39 @@ bool AdultKeyField(const char (&ring)[10], const char (&year)[4], char (&key)[15
   return true;
 }
 
-std::string YoungBirdKey(std::string_view breederNumber, std::string_view token, long season) {
+std::string_view YoungRing(std::string_view breederNumber, std::string_view token) {
   if (!token.empty() && token[0] == '*') token.remove_prefix(1);
-  return TrimRight(breederNumber) + std::string(token) + std::to_string(season);
+  const std::string_view number = TrimRightView(breederNumber);
+  // The card's number, in any case, then "-" and a ring.
+  if (!number.empty() && token.size() > number.size() + 1 && token[number.size()] == '-') {
+    bool same = true;
+    for (size_t i = 0; i < number.size() && same; ++i)
+      same = cp437::UpperCase(static_cast<unsigned char>(token[i])) ==
+             cp437::UpperCase(static_cast<unsigned char>(number[i]));
+    if (same) token.remove_prefix(number.size() + 1);
+  }
+  return token;
+}
+
+YoungRingFault CheckYoungRing(std::string_view breederNumber, std::string_view token,
+                              size_t seasonDigits) {
+  const std::string_view ring = YoungRing(breederNumber, token);
+  const size_t dash = ring.find('-');
+  if (dash != std::string_view::npos && dash > 0 && dash + 1 < ring.size())
+    return YoungRingFault::OtherBreeder;
+  if (TrimRightView(breederNumber).size() + ring.size() + seasonDigits > sizeof BirdRecord{}.birdKey)
+    return YoungRingFault::TooLong;
+  return YoungRingFault::None;
+}
+
+std::string YoungBirdKey(std::string_view breederNumber, std::string_view token, long season) {
+  return TrimRight(breederNumber) + std::string(YoungRing(breederNumber, token)) +
+         std::to_string(season);
 }
 
 void YoungKeyField(std::string_view breederNumber, std::string_view token,
                    std::string_view seasonDigits, char (&key)[15]) {
-  if (!token.empty() && token[0] == '*') token.remove_prefix(1);
+  token = YoungRing(breederNumber, token);
   size_t n = 0;
   for (std::string_view part : {TrimRightView(breederNumber), token, seasonDigits}) {
     const size_t take = std::min(part.size(), sizeof key - n);

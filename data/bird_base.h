@@ -16,7 +16,16 @@
 
 // Rule 1, an adult from its ring and year: empty when the ring gives no key.
 std::string AdultBirdKey(const char (&ring)[10], const char (&year)[4]);
-// Rule 2, a young bird: breeder number (trimmed), ring token without a leading "*", season.
+// A young bird's ring as a clutch row writes it: the token without its leading "*", and without
+// the card's own breeder number and "-" when it is written the way a parent's ring is ("12AB-101"
+// on a card of 12AB is ring 101), so that both forms give the bird one key.
+std::string_view YoungRing(std::string_view breederNumber, std::string_view token);
+// What keeps a young bird's ring from naming its bird: another breeder's number before a "-"
+// (34CD-101 on a card of 12AB), or more characters than a key holds with the season's digits.
+enum class YoungRingFault { None, OtherBreeder, TooLong };
+YoungRingFault CheckYoungRing(std::string_view breederNumber, std::string_view token,
+                              size_t seasonDigits = 4);
+// Rule 2, a young bird: breeder number (trimmed), the young bird's ring, season.
 std::string YoungBirdKey(std::string_view breederNumber, std::string_view token, long season);
 // The same two rules straight into a stored key field (cut to 15, blank padded), with no text
 // made on the way: for the regeneration, which forms millions of them. seasonDigits is the

@@ -1,5 +1,6 @@
 #include "data/card_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -118,4 +119,79 @@ std::string RingWarning(const PairRecord& pair) {
   if (male) return Tx("Aviso: anilla del macho sin \"-\": no entra en la genealogía");
   if (female) return Tx("Aviso: anilla de la hembra sin \"-\": no entra en la genealogía");
   return {};
+}
+
+namespace {
+
+std::string Clutch(size_t k) {
+  return Tx("Aviso: puesta ") + std::to_string(k + 1) + ": ";
+}
+
+std::vector<std::string_view> Tokens(std::string_view text) {
+  std::vector<std::string_view> tokens;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const size_t end = std::min(text.find(' ', i), text.size());
+    tokens.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  return tokens;
+}
+
+}  // namespace
+
+std::vector<std::string> CardWarnings(const PairRecord& pair, std::string_view breederNumber,
+                                      const std::vector<PairRecord>& season, long number) {
+  std::vector<std::string> out;
+  if (std::string ring = RingWarning(pair); !ring.empty()) out.push_back(ring);
+  for (size_t k = 0; k < 7; ++k) {
+    const LayingEntry& c = pair.clutches[k];
+    if (IsClutchEmpty(c)) continue;
+    if (std::string date = DateProblem(Whole(c.date)); !date.empty()) out.push_back(Clutch(k) + date);
+    if (c.failed > c.eggs)
+      out.push_back(Clutch(k) + Tx("más fallados (") + std::to_string(c.failed) +
+                    Tx(") que huevos (") + std::to_string(c.eggs) + ")");
+    if (c.dead > c.hatched)
+      out.push_back(Clutch(k) + Tx("más bajas (") + std::to_string(c.dead) + Tx(") que nacidos (") +
+                    std::to_string(c.hatched) + ")");
+    const std::vector<std::string_view> rings =
+        Tokens(c.rings[0] == '\0' ? std::string_view() : TrimRightView(std::string_view(c.rings, 50)));
+    const long reared = std::max(0, c.hatched - c.dead);
+    if (static_cast<long>(rings.size()) > reared)
+      out.push_back(Clutch(k) + std::to_string(rings.size()) +
+                    (rings.size() == 1 ? Tx(" anilla para ") : Tx(" anillas para ")) +
+                    std::to_string(reared) + (reared == 1 ? Tx(" cría criada") : Tx(" crías criadas")));
+    for (std::string_view token : rings) {
+      const YoungRingFault fault = CheckYoungRing(breederNumber, token);
+      if (fault == YoungRingFault::OtherBreeder)
+        out.push_back(Clutch(k) + Tx("la anilla ") + std::string(token) + Tx(" es de otro criador"));
+      else if (fault == YoungRingFault::TooLong)
+        out.push_back(Clutch(k) + Tx("la anilla ") + std::string(token) +
+                      Tx(" es demasiado larga para la base"));
+    }
+  }
+  const bool male = !TrimBoth(Whole(pair.male.ring)).empty();
+  const bool hen = !TrimBoth(Whole(pair.female.ring)).empty();
+  if (male != hen)
+    out.push_back(male ? Tx("Aviso: la ficha tiene macho y le falta la hembra")
+                       : Tx("Aviso: la ficha tiene hembra y le falta el macho"));
+  const std::string maleKey = AdultBirdKey(pair.male.ring, pair.male.year);
+  const std::string henKey = AdultBirdKey(pair.female.ring, pair.female.year);
+  for (size_t i = 0; i < season.size(); ++i) {
+    if (static_cast<long>(i) + 1 == number || season[i].status == Dropped) continue;
+    const std::string otherMale = AdultBirdKey(season[i].male.ring, season[i].male.year);
+    const std::string otherHen = AdultBirdKey(season[i].female.ring, season[i].female.year);
+    const std::string where = Tx(" en la pareja ") + std::to_string(i + 1);
+    // A male may have several hens in a season; a hen has one male.
+    if (!henKey.empty() && henKey == otherHen)
+      out.push_back(Tx("Aviso: la hembra está también") + where);
+    if (!henKey.empty() && henKey == otherMale)
+      out.push_back(Tx("Aviso: la hembra figura como macho") + where);
+    if (!maleKey.empty() && maleKey == otherHen)
+      out.push_back(Tx("Aviso: el macho figura como hembra") + where);
+  }
+  return out;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/pair_record.h"
 
@@ -35,3 +36,12 @@ std::string WidthProblem(std::string_view text, size_t width);
 // "-": the warning the card shows of its two parents, empty when both are in the genealogy (or
 // not given).
 std::string RingWarning(const PairRecord& pair);
+
+// What the card editor warns of, most urgent first, each a line for the card ("Aviso: ..."):
+// the parents' rings, a clutch's date that is none, failed above the eggs or dead above the
+// hatched, more rings than young reared, a young bird's ring of another breeder or too long for
+// the base, a card with one parent, a hen on another card of the season, a bird that is the male
+// here and the hen there. season is the breeder's season file as it stands, number this card's
+// place in it (0 for a card not yet in it); dropped cards count for nothing.
+std::vector<std::string> CardWarnings(const PairRecord& pair, std::string_view breederNumber,
+                                      const std::vector<PairRecord>& season, long number);

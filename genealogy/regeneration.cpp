@@ -28,9 +28,10 @@ struct BirdCount {
 };
 
 // The young birds of one clutch row, each a copy of the clutch's template with its own key; a
-// row never written (first byte zero) has none.
+// row never written (first byte zero) has none. A ring that does not name its bird is noted.
 bool CollectYoung(const LayingEntry& clutch, std::string_view breeder, std::string_view season,
-                  const BirdRecord& young, BirdSink& sink, BirdCount& count) {
+                  long pair, const BirdRecord& young, BirdSink& sink,
+                  RegenerationProgress& progress, BirdCount& count) {
   if (clutch.rings[0] == '\0') return true;
   const std::string_view rings = TrimRightView(std::string_view(clutch.rings, sizeof clutch.rings));
   size_t i = 0;
@@ -42,7 +43,14 @@ bool CollectYoung(const LayingEntry& clutch, std::string_view breeder, std::stri
     size_t end = rings.find(' ', i);
     if (end == std::string_view::npos) end = rings.size();
     BirdRecord bird = young;  // a sink may change what it is given
-    YoungKeyField(breeder, rings.substr(i, end - i), season, bird.birdKey);
+    const std::string_view token = rings.substr(i, end - i);
+    if (const YoungRingFault fault = CheckYoungRing(breeder, token, season.size());
+        fault != YoungRingFault::None) {
+      long year = 0;
+      for (char c : season) year = year * 10 + (c - '0');
+      progress.YoungRingNoted({fault, std::string(token), std::string(breeder), year, pair});
+    }
+    YoungKeyField(breeder, token, season, bird.birdKey);
     if (!sink.Young(bird)) return false;
     count.Add();
     i = end;
@@ -101,7 +109,9 @@ bool CollectSeason(const BreederSeason& s, const std::vector<PairRecord>& cards,
         !CollectAdult(pair.female, sink, progress, count, young.motherKey))
       return false;
     for (const LayingEntry& clutch : pair.clutches)
-      if (!CollectYoung(clutch, number, digits, young, sink, count)) return false;
+      if (!CollectYoung(clutch, number, digits, static_cast<long>(n), young, sink, progress,
+                        count))
+        return false;
   }
   return true;
 }
@@ -145,8 +155,10 @@ struct SeasonBirds : BirdSink, RegenerationProgress {
     return true;
   }
   void AdultLeftOut() override { ++leftOut; }
+  void YoungRingNoted(const YoungRingNote& note) override { notes.push_back(note); }
   BirdBaseInMemory::Batch birds;
   long leftOut = 0;
+  std::vector<YoungRingNote> notes;
   bool read = false;
   std::string error;
 };
@@ -183,6 +195,8 @@ bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdB
         return false;
       }
       for (long k = 0; k < d.leftOut; ++k) progress.AdultLeftOut();
+      for (const RegenerationProgress::YoungRingNote& note : d.notes)
+        progress.YoungRingNoted(note);
       base.Add(std::move(d.birds));
     }
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/bird_base.h"
 #include "data/bird_record.h"
 #include "data/breeder_record.h"
 #include "data/progress.h"
@@ -25,6 +26,14 @@ class RegenerationProgress : public Progress {
   // A parent of a card whose ring gives it no key (a ring without its breeder part): it stays
   // out of the base, as the base is built.
   virtual void AdultLeftOut() {}
+  // A young bird's ring that does not name its bird (another breeder's, or too long): where it
+  // stands, for the breeder to mend the card. It goes into the base as written.
+  struct YoungRingNote {
+    YoungRingFault fault;
+    std::string ring, breeder;  // code page 437
+    long season, pair;
+  };
+  virtual void YoungRingNoted(const YoungRingNote&) {}
 };
 
 // Reads the cards: breeders last to first, seasons first to last, pairs last to first, and in

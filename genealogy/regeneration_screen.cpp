@@ -26,7 +26,15 @@ class ScreenProgress : public RegenerationProgress {
   }
   void Tick() override { spinner_.Tick(); }
   void AdultLeftOut() override { ++leftOut; }
+  void YoungRingNoted(const YoungRingNote& note) override {
+    Noted& n = note.fault == YoungRingFault::OtherBreeder ? otherBreeder : tooLong;
+    if (n.count++ == 0) n.first = note;
+  }
   long leftOut = 0;
+  struct Noted {
+    long count = 0;
+    YoungRingNote first{};
+  } otherBreeder, tooLong;
 
  private:
   Program& p_;
@@ -108,5 +116,20 @@ void RegenerateBirdBase(Program& p) {
     PrintAt(p, 20, 5,
             std::to_string(progress.leftOut) + (progress.leftOut == 1 ? " adulto" : " adultos") +
                 " fuera de la base: su anilla no lleva el criador (12AB-001).");
+  // The young rings the breeder has to mend, counted, with the first of each kind and its card.
+  int row = 21;
+  for (const ScreenProgress::Noted* n : {&progress.otherBreeder, &progress.tooLong}) {
+    if (n->count == 0) continue;
+    const bool other = n == &progress.otherBreeder;
+    const std::string what =
+        std::to_string(n->count) + (n->count == 1 ? Tx(" anilla de cría") : Tx(" anillas de crías")) +
+        (other ? Tx(" con otro criador: ")
+               : Tx(n->count == 1 ? " demasiado larga: " : " demasiado largas: ")) +
+        n->first.ring + " (" +
+        n->first.breeder + " " + std::to_string(n->first.season) + Tx(", pareja ") +
+        std::to_string(n->first.pair) + ")";
+    p.console.MoveCursor(row++, 5);
+    p.console.PrintText(what.substr(0, 74));
+  }
   ShowMessage(p, Tx("La Base de datos generales ha sido regenerada correctamente. ¡Gracias!"));
 }

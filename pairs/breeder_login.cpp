@@ -28,7 +28,9 @@ LoginOutcome BreederLogin(Program& p) {
   }
   for (int attempt = 1; attempt <= 3; ++attempt) {
     PrintAt(p, 10 + attempt, 4, "[ " + std::to_string(attempt) + " ] ");
-    if (AskPassword(p, p.CurrentBreeder)) return LoginAccepted;
+    const int answer = AskPassword(p, p.CurrentBreeder);
+    if (answer == 1) return LoginAccepted;
+    if (answer < 0) return LoginLeft;  // [Esc]: no try counted, back to the main menu
   }
   DrawScreenHeader(p);
   const std::string first = "Ha sobrepasado el limite máximo de intentos.";
@@ -43,7 +45,8 @@ int AskPassword(Program& p, const BreederRecord& breeder) {
   if (!HasPassword(breeder)) return 1;
   p.console.PrintText(std::string(breeder.name, sizeof breeder.name) +
                       Tx(", introduce tu clave de acceso por favor: "));
-  std::string typed = ReadMaskedKey(p);
+  const std::optional<std::string> typed = ReadMaskedKey(p);
+  if (!typed) return -1;
   p.console.PrintLine("");
-  return typed == Trimmed(breeder.password) ? 1 : 0;
+  return *typed == Trimmed(breeder.password) ? 1 : 0;
 }

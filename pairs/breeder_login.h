@@ -12,5 +12,6 @@ enum LoginOutcome {
 };
 // The screen of "[1] Gestión de parejas". Three refused passwords end the program.
 LoginOutcome BreederLogin(Program& p);
-// 1 when the typed password matches (or the breeder has none), 0 when refused.
+// 1 when the typed password matches (or the breeder has none), 0 when refused, -1 when left with
+// [Esc] (no try counted).
 int AskPassword(Program& p, const BreederRecord& breeder);

@@ -1,5 +1,6 @@
 #include "pairs/card_editor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/card_fields.h"
@@ -113,26 +114,28 @@ void ApplyStoreRule(Program& p, const CardField& f, const std::string& value) {
 
 }  // namespace
 
-void EditPairCard(Program& p, PairRecord& pair) {
+void EditPairCard(Program& p, PairRecord& pair, const CardSeason& season) {
   int cursor = 1;
   int16_t last = 0;
   while (true) {
     const int row = p.console.CursorRow(), column = p.console.CursorColumn();
     ShowHelpLine(p, " Cursor arriba, abajo. [FIN] Valida Ficha. ");
     p.console.MoveCursor(row, column);
-    ShowCardWarning(p, pair);
+    ShowCardWarning(p, pair, season);
     CardField f;
     if (FieldAt(pair, cursor, f)) {
       const int clutch = NonDateClutch(cursor);
       const bool hatched = clutch > 0 && f.count == &pair.clutches[clutch - 1].hatched;
       if (hatched && (clutch > 1 || last == EditAccept)) {
         LayingEntry& c = pair.clutches[clutch - 1];
-        c.hatched = static_cast<int16_t>(c.eggs - c.failed);
+        // More failed than eggs is warned of; it never makes a negative count to propose.
+        c.hatched = static_cast<int16_t>(std::max(0, c.eggs - c.failed));
       }
       std::string oldValue = f.count ? std::to_string(*f.count) : std::string(f.text, f.maxLength);
       std::string newValue;
       EditField(p, oldValue, newValue, f.row, f.column, f.width, f.maxLength, last);
-      if (last == EditAccept) ApplyStoreRule(p, f, newValue);
+      // [Fin] validates the card with the field where it is pressed, as typed.
+      if (KeepsTypedText(last)) ApplyStoreRule(p, f, newValue);
       if (cursor == 52) {
         p.console.MoveCursor(22, 3);
         p.console.PrintText(std::string_view(pair.remarks, 76));

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "data/pair_record.h"
+#include "pairs/pair_card.h"
 #include "shell/program.h"
 
-void EditPairCard(Program& p, PairRecord& pair);
+// The card's warnings (row 21) are checked against the season it belongs to.
+void EditPairCard(Program& p, PairRecord& pair, const CardSeason& season = {});

@@ -134,12 +134,10 @@ void ShowPairValues(Program& p) {
   ShowYoungInbreeding(p);
 }
 
-void ShowCardWarning(Program& p, const PairRecord& pair) {
-  std::string text = RingWarning(pair);
-  for (size_t k = 0; k < 7 && text.empty(); ++k) {
-    const std::string date = DateProblem(Whole(pair.clutches[k].date));
-    if (!date.empty()) text = Tx("Aviso: puesta ") + std::to_string(k + 1) + ": " + date;
-  }
+void ShowCardWarning(Program& p, const PairRecord& pair, const CardSeason& season) {
+  const std::vector<std::string> warnings =
+      CardWarnings(pair, season.breederNumber, season.cards, season.number);
+  const std::string text = warnings.empty() ? std::string() : warnings.front();
   const int row = p.console.CursorRow(), column = p.console.CursorColumn();
   SetColourRole(p, RoleAttention);
   PrintAt(p, 21, 19, std::string(61, ' '));

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/bird_base_reader.h"
 #include "shell/program.h"
@@ -13,10 +15,16 @@ void DrawPairCard(Program& p, std::string_view menuTitle);
 void ShowPair(Program& p, const BreederRecord& breeder, long pairNumber);
 // The status line and every value of CurrentPair; leaves RoleAttention current.
 void ShowPairValues(Program& p);
-// Row 21, right of "Observaciones :": a warning while a value of the card breaks a card-field
-// rule (a parent's ring that gives the bird no key of the general base, a clutch's date that is
-// none), blanks otherwise. The card editor shows it.
-void ShowCardWarning(Program& p, const PairRecord& pair);
+// The season a card belongs to, for its warnings: the breeder's number, the cards of the season
+// file as they stand and the card's place among them (0 for a new card).
+struct CardSeason {
+  std::string breederNumber;
+  std::vector<PairRecord> cards;
+  long number = 0;
+};
+// Row 21, right of "Observaciones :": the first of the card's warnings (CardWarnings), blanks
+// when there is none. The card editor shows it.
+void ShowCardWarning(Program& p, const PairRecord& pair, const CardSeason& season = {});
 // Row 5, columns 64 to 79: the inbreeding of the young of the card's male and hen, from the bird
 // base a pair screen holds open ("F crías 12,50 %", in the attention colours from 6.25 % on;
 // "F: sin pedigrí" when neither parent is in the base); blank without parents or without a base.

@@ -62,6 +62,30 @@ void ClearRow25(Program& p) {
   ClearBottomRow(p, 76);
 }
 
+// The card's season as the file holds it now, for the card's warnings.
+CardSeason SeasonOf(Program& p, const BreederRecord& b, long number) {
+  CardSeason season{Trimmed(b.breederNumber), {}, number};
+  SeasonFile f(p.dir, b.breederNumber, b.workingYear);
+  if (f.IsOpen() && !f.ReadAllAs(season.cards)) season.cards.clear();
+  return season;
+}
+
+// Edits the card until the user is sure of it. The confirmation takes "s" to save; [ESC] leaves
+// without saving; any other key goes back to the card with what was typed, as the help line
+// says. True when the card is to be saved.
+bool EditUntilConfirmed(Program& p, const CardSeason& season, std::string_view question) {
+  while (true) {
+    EditPairCard(p, p.CurrentPair, season);
+    ShowHelpLine(p, " [S] Guarda la ficha. [N] Vuelve a ella. [ESC] Sale sin guardar. ");
+    SetColourRole(p, RoleAttention);
+    PrintAt(p, 25, 1, question);
+    const std::string key = WaitKey(p);
+    if (key == "s" || key == "S") return true;
+    if (key == keys::Esc) return false;
+    ClearRow25(p);
+  }
+}
+
 }  // namespace
 
 void AddPairs(Program& p, BreederRecord& breeder) {
@@ -77,8 +101,8 @@ void AddPairs(Program& p, BreederRecord& breeder) {
     p.CurrentPair.status = BeingAdded;
     DrawPairCard(p, "ALTAS ");
     ShowPair(p, breeder, count + 1);
-    EditPairCard(p, p.CurrentPair);
-    if (Ask(p, " ¿Los datos son correctos y deseas dar el alta? (s/n) ") == 0) {
+    if (EditUntilConfirmed(p, SeasonOf(p, breeder, 0),
+                           " ¿Los datos son correctos y deseas dar el alta? (s/n) ")) {
       p.CurrentPair.status = Active;
       if (!WritePair(p, breeder, 0)) return;
     }
@@ -181,8 +205,7 @@ void ModifyPairs(Program& p, BreederRecord& breeder) {
     const int16_t stored = p.CurrentPair.status;
     p.CurrentPair.status = BeingModified;
     ShowPair(p, breeder, selected);
-    EditPairCard(p, p.CurrentPair);
-    if (Ask(p, " ¿Los datos son correctos? (s/n) ") == 0) {
+    if (EditUntilConfirmed(p, SeasonOf(p, breeder, selected), " ¿Los datos son correctos? (s/n) ")) {
       p.CurrentPair.status = Active;
       if (!WritePair(p, breeder, selected)) return;
     } else {

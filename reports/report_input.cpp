@@ -20,7 +20,7 @@ std::string EditableText(std::string_view field) {
 std::vector<bool> EditEachFieldOnce(Program& p, std::vector<SequenceField>& fields) {
   std::vector<bool> accepted(fields.size(), false);
   RunFieldSequence(p, fields, [&](int16_t result, size_t field, size_t count) {
-    accepted[field] = result == EditAccept;
+    accepted[field] = KeepsTypedText(result);
     return EachFieldOnceRule(result, field, count);
   });
   return accepted;

@@ -15,5 +15,11 @@ enum EditResult : int16_t {
 
 // Edits one line in place at (row, column), width cells wide, holding maxLength characters.
 // oldValue becomes width blanks when empty; newValue is the buffer, meant only for EditAccept.
+// The results after which a form keeps what was typed in the field: Enter, and [Fin], which
+// ends the form with the field as it stands rather than throwing away what was typed there.
+inline bool KeepsTypedText(int16_t result) {
+  return result == EditAccept || result == EditFinish;
+}
+
 void EditField(Program& p, std::string& oldValue, std::string& newValue, int row, int column,
                int width, int maxLength, int16_t& result);

@@ -9,10 +9,15 @@ bool RunFieldSequence(Program& p, std::vector<SequenceField>& fields, const Fiel
     std::string typed;
     int16_t result = 0;
     EditField(p, f.text, typed, f.row, f.column, f.width, f.maxLength, result);
-    if (result == EditAccept) f.text = typed;
+    // [Fin] ends a form with the field as typed, as Enter takes it.
+    if (KeepsTypedText(result)) f.text = typed;
     switch (rule(result, field, fields.size())) {
       case FieldStep::Next:
         if (++field == fields.size()) return true;
+        break;
+      case FieldStep::SkipNext:
+        field += 2;
+        if (field >= fields.size()) return true;
         break;
       case FieldStep::Previous:
         if (field > 0) --field;

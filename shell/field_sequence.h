@@ -14,9 +14,9 @@ struct SequenceField {
   std::string text;  // shown at first; replaced by the buffer on EditAccept
 };
 
-enum class FieldStep { Next, Previous, Stay, First, End, Cancel };
+enum class FieldStep { Next, SkipNext, Previous, Stay, First, End, Cancel };
 // Where the result of the field (0-based) of count fields leads. Next past the last field ends
-// the form; Previous before the first stays.
+// the form (SkipNext passes over one field); Previous before the first stays.
 using FieldRule = std::function<FieldStep(int16_t result, size_t field, size_t count)>;
 
 // Runs the form from its first field; false when it was cancelled.

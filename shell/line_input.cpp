@@ -1,5 +1,7 @@
 #include "shell/line_input.h"
 
+#include <vector>
+
 #include "shell/screenkit.h"
 
 std::string ReadLine(Program& p, size_t maxLength) {
@@ -10,6 +12,10 @@ std::string ReadLine(Program& p, size_t maxLength) {
   while (true) {
     std::string key = WaitKey(p);
     if (key == keys::Enter) break;
+    if (key == keys::Esc) {
+      line.clear();
+      break;
+    }
     if (key == keys::Backspace) {
       if (!line.empty()) {
         line.pop_back();
@@ -28,14 +34,31 @@ std::string ReadLine(Program& p, size_t maxLength) {
   return line;
 }
 
-std::string ReadMaskedKey(Program& p) {
-  std::string text;
-  for (int keysRead = 0; keysRead < 10; ++keysRead) {
+std::optional<std::string> ReadMaskedKey(Program& p) {
+  Console& c = p.console;
+  const int row = c.CursorRow(), column = c.CursorColumn();
+  std::vector<std::string> typed;  // an extended key is one key of two characters
+  while (typed.size() < 10) {
     std::string key = WaitKey(p);
     if (key == keys::Enter) break;
-    text += key;
-    p.console.PrintText("*");
+    if (key == keys::Esc) {
+      c.PrintLine("");
+      return std::nullopt;
+    }
+    if (key == keys::Backspace) {
+      if (!typed.empty()) {
+        typed.pop_back();
+        c.MoveCursor(row, column + static_cast<int>(typed.size()));
+        c.PrintText(" ");
+        c.MoveCursor(row, column + static_cast<int>(typed.size()));
+      }
+      continue;
+    }
+    typed.push_back(key);
+    c.PrintText("*");
   }
-  p.console.PrintLine("");
+  c.PrintLine("");
+  std::string text;
+  for (const std::string& k : typed) text += k;
   return text;
 }

@@ -17,10 +17,10 @@ class Enrolment : public ProgramTest {
 
 TEST_F(Enrolment, UnknownNumberEnrolsWithoutPasswordAndTheNextLoginGoesStraightIn) {
   Store(p.CurrentBreeder.breederNumber, "12");
-  // yes; name, surnames, number kept, year; no password; correct; then the pair menu or not
+  // yes; name, surnames, then the year (the number is the login's); no password; correct; then
+  // the pair menu or not
   for (const char* menu : {"n", "s"}) {
-    Keys({"s", "Ana", keys::Enter, "Ruiz Gil", keys::Enter, keys::Enter, "1998", keys::Enter, "n",
-          "s", menu});
+    Keys({"s", "Ana", keys::Enter, "Ruiz Gil", keys::Enter, "1998", keys::Enter, "n", "s", menu});
     int open = -1;
     ASSERT_TRUE(Run([&](Program& q) { open = EnrolBreeder(q); }));
     EXPECT_EQ(open, menu[0] == 's' ? 1 : 0);
@@ -86,7 +86,9 @@ TEST_F(Enrolment, DecliningTheDataAsksAgainWithTheNumberAsTyped) {
 TEST_F(Enrolment, DuplicateNumberIsAppendedAndLookupsKeepTheFirst) {
   WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("5", "1990", "Primero")));
   Store(p.CurrentBreeder.breederNumber, "6");
-  Keys({"s", "Segundo", keys::Enter, keys::Enter, "5", keys::Enter, keys::End, "n", "s", "n"});
+  // The number is reached from the year with Up.
+  Keys({"s", "Segundo", keys::Enter, keys::Enter, keys::Up, "5", keys::Enter, keys::End, "n", "s",
+        "n"});
   ASSERT_TRUE(Run([](Program& q) { EnrolBreeder(q); }));
   ASSERT_EQ(Stored().size(), 2u);
   EXPECT_EQ(Find("5"), BreederFound);

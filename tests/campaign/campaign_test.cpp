@@ -260,8 +260,7 @@ TEST_F(Campaign, EveryFailingCallIsToldOrChangesNothingAndLeavesWholeFiles) {
        {},
        ""},
       {"enrol",
-       screen({"s", "Eva", keys::Enter, "Sanz", keys::Enter, "56", keys::Enter, "2000", keys::Enter,
-               "n", "s"},
+       screen({"s", "Eva", keys::Enter, "Sanz", keys::Enter, "2000", keys::Enter, "n", "s"},
               [](Program& q) {
                 Store(q.CurrentBreeder.breederNumber, "56");
                 EnrolBreeder(q);

@@ -153,8 +153,8 @@ TEST_F(Menus, AboutScreen) {
 TEST_F(Menus, PairManagementLeadsFromLoginToEnrolmentPairMenuAndRegeneration) {
   bool pairMenu = false;
   device.onKey = [&](const Screen&) { pairMenu |= TextAt(6, 6, 20) == " GESTION DE PAREJAS "; };
-  Keys({"12", keys::Enter, "s", "Ana", keys::Enter, "Ruiz", keys::Enter, keys::Enter, "1998",
-        keys::Enter, "n", "s", "s", "7", keys::Enter});
+  Keys({"12", keys::Enter, "s", "Ana", keys::Enter, "Ruiz", keys::Enter, "1998", keys::Enter, "n",
+        "s", "s", "7", keys::Enter});
   ASSERT_TRUE(Run(PairManagement));
   EXPECT_TRUE(pairMenu);
   EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);

@@ -93,13 +93,30 @@ TEST_F(Login, PasswordRules) {
   EXPECT_FALSE(ScreenShows("diez"));
 }
 
-TEST_F(Login, ReadMaskedKeyTakesEveryKeyAsItIs) {
-  Keys({keys::Up, keys::Backspace, "a", keys::Enter});
+// Backspace takes back the last key typed (an arrow is one key) and its "*"; every other key is
+// taken as read; Esc leaves with no key at all.
+TEST_F(Login, ReadMaskedKeyErasesWithBackspaceAndLeavesWithEsc) {
+  Keys({keys::Up, "b", keys::Backspace, "a", keys::Enter});
   console.MoveCursor(5, 10);
-  EXPECT_EQ(ReadMaskedKey(p), keys::Up + "\b" + "a");
-  EXPECT_EQ(TextAt(5, 10, 4), "*** ");
+  EXPECT_EQ(ReadMaskedKey(p), keys::Up + "a");
+  EXPECT_EQ(TextAt(5, 10, 4), "**  ");
   EXPECT_EQ(console.CursorRow(), 6);
   EXPECT_EQ(console.CursorColumn(), 1);
+  Keys({"a", keys::Backspace, keys::Backspace, "x", keys::Esc});
+  EXPECT_EQ(ReadMaskedKey(p), std::nullopt);
+}
+
+// A wrong number, or a password not known, is left with Esc: back to the main menu, the try not
+// counted, so three wrong ones are still needed to end the program.
+TEST_F(Login, EscAtThePasswordLeavesWithoutATry) {
+  Enrolled("12", "clave");
+  Keys({"12", keys::Enter, "a", keys::Enter, keys::Esc});
+  EXPECT_EQ(BreederLogin(p), LoginLeft);
+  Keys({"12", keys::Enter, "a", keys::Enter, "b", keys::Enter, "clafe", keys::Backspace,
+        keys::Backspace, "ve", keys::Enter});
+  EXPECT_EQ(BreederLogin(p), LoginAccepted);
+  Keys({keys::Esc});
+  EXPECT_EQ(BreederLogin(p), LoginLeft);  // at the number, too
 }
 
 TEST_F(Login, ThreeRefusalsEndTheProgram) {

@@ -131,10 +131,13 @@ TEST_F(CardEditor, HatchedIsPrefilled) {
   EXPECT_EQ(p.CurrentPair.clutches[1].hatched, 3);
 }
 
-TEST_F(CardEditor, FinWithoutEnterKeepsTheOldValueAndDateEntersTheClutch) {
+// [Fin], the key that validates the card, keeps what was typed in its field as Enter would.
+TEST_F(CardEditor, FinKeepsWhatWasTypedAndDateEntersTheClutch) {
   Store(p.CurrentPair.male.variety, "Vieja");
   Walk({keys::Down, keys::Down, "Nueva"});
-  EXPECT_EQ(Trimmed(p.CurrentPair.male.variety), "Vieja");
+  EXPECT_EQ(Trimmed(p.CurrentPair.male.variety), "Nueva");
+  Walk({keys::Up, "Un remate que no se pierde"});
+  EXPECT_EQ(Trimmed(p.CurrentPair.remarks), "Un remate que no se pierde");
   std::vector<std::string> k(8, keys::Down);
   k.insert(k.end(), {"01/03/99", keys::Enter});
   EXPECT_EQ(LastField(k), Pos(13, 19));

@@ -35,9 +35,9 @@ TEST_F(PairMaintenance, AddingAppendsConfirmedCardsOnly) {
   device.onKey = [&](const Screen&) {
     status.push_back(TrimRight(TextAt(2, 4, 30)) + "|" + TrimRight(TextAt(3, 15, 3)));
   };
-  Keys({"12-7", keys::Enter, keys::End, "s", "s"});  // first card confirmed
-  Keys({keys::End, "n", "s"});                       // second declined
-  Keys({"12-8", keys::Enter, keys::End, "s", "n"});  // its number is offered again
+  Keys({"12-7", keys::Enter, keys::End, "s", "s"});    // first card confirmed
+  Keys({keys::End, keys::Esc, "s"});                   // second left without saving
+  Keys({"12-8", keys::Enter, keys::End, "s", "n"});    // its number is offered again
   AddPairs(p, b);
   ASSERT_EQ(Pairs(), 2);
   EXPECT_EQ(Whole(Stored(1).male.ring), "12-7      ");
@@ -49,8 +49,8 @@ TEST_F(PairMaintenance, AddingAppendsConfirmedCardsOnly) {
   EXPECT_EQ(status[11], "Dando de alta a la pareja|2");
 }
 
-TEST_F(PairMaintenance, DecliningWritesNothing) {
-  Keys({keys::End, "n", "n"});
+TEST_F(PairMaintenance, LeavingWithEscWritesNothing) {
+  Keys({keys::End, keys::Esc, "n"});
   AddPairs(p, b);
   EXPECT_EQ(Pairs(), 0);
   EXPECT_TRUE(Exists("12998.DAT"));
@@ -59,10 +59,24 @@ TEST_F(PairMaintenance, DecliningWritesNothing) {
   std::string before = ReadFile("12998.DAT");
   Keys({keys::Enter, "n", "n"});
   DropPairs(p, b);
-  Keys({keys::Enter, keys::End, "n", "n"});
+  Keys({keys::Enter, keys::End, keys::Esc, "n"});
   ModifyPairs(p, b);
   EXPECT_EQ(ReadFile("12998.DAT"), before);
   EXPECT_EQ(p.PairDataChanged, 0);
+}
+
+// "n" to the confirmation goes back to the card with what was typed, and says so on row 24.
+TEST_F(PairMaintenance, NoToTheConfirmationGoesBackToTheCard) {
+  bool help = false;
+  device.onKey = [&](const Screen&) {
+    help |= TextAt(24, 3, 65) == " [S] Guarda la ficha. [N] Vuelve a ella. [ESC] Sale sin guardar. ";
+  };
+  Keys({"12-7", keys::Enter, keys::End, "n", keys::Down, "1998", keys::End, "s", "n"});
+  AddPairs(p, b);
+  EXPECT_TRUE(help);
+  ASSERT_EQ(Pairs(), 1);
+  EXPECT_EQ(Whole(Stored(1).male.ring), "12-7      ");  // typed before the "n", kept
+  EXPECT_EQ(Whole(Stored(1).male.year), "1998");       // and mended after it
 }
 
 TEST_F(PairMaintenance, AddingOverAPartialRecordKeepsEveryCard) {
@@ -136,7 +150,7 @@ TEST_F(PairMaintenance, ModifyEditsTheChosenCardAndRefusesNumbersOutOfRange) {
 TEST_F(PairMaintenance, ModifyDeclinedKeepsTheStoredRecord) {
   Season(2);
   std::string before = ReadFile("12998.DAT");
-  Keys({keys::Enter, "zz", keys::Enter, keys::End, "n", "s", keys::End});
+  Keys({keys::Enter, "zz", keys::Enter, keys::End, keys::Esc, "s", keys::End});
   ModifyPairs(p, b);
   EXPECT_EQ(ReadFile("12998.DAT"), before);
   EXPECT_EQ(p.CurrentPair.status, Active);  // the remembered status is back
