@@ -76,12 +76,17 @@ InbreedingLines SummaryLines(const InbreedingSummary& s, const BirdNames& names)
   }
   out.marked = IsMarked(s.f);
   out.generations = Tx("Generaciones de pedigrí usadas: ") + std::to_string(s.generations);
+  out.reference = InbreedingReference();
   out.common = s.common.empty()
                    ? Tx("No hay antepasados comunes") + LastGenerations(s) + "."
                    : Tx("Antepasados comunes") + LastGenerations(s) + Tx(" y su aportación:");
   for (const AncestorShare& a : s.common)
     out.shares.push_back({names.Name(a.key, a.variety), PercentText(a.share)});
   return out;
+}
+
+std::string InbreedingReference() {
+  return Tx("F de las crías de hermanos 25 %, de medio hermanos 12,5 %, de primos 6,25 %");
 }
 
 std::string CommonAncestorsLine(const InbreedingSummary& s, const BirdNames& names, size_t most) {

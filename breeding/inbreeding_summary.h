@@ -44,6 +44,7 @@ struct InbreedingLines {
   std::string f;                   // "Coeficiente de consanguinidad (F): 25,00 %"
   bool marked = false;             // F from the mark on
   std::string generations;         // "Generaciones de pedigrí usadas: 2"
+  std::string reference;           // what an F means, in breeders' words
   std::string common;  // "Antepasados comunes y su aportación:", or that there are none
   struct Share {
     std::string name, share;  // "AB12-10 (1998) Verde", "12,50 %"
@@ -51,6 +52,8 @@ struct InbreedingLines {
   std::vector<Share> shares;
 };
 InbreedingLines SummaryLines(const InbreedingSummary& s, const BirdNames& names);
+// What an F means, in breeders' words: the F of the young of brothers, half brothers, cousins.
+std::string InbreedingReference();
 // The common ancestors on one line, the first few of them: "Antepasados comunes: AB12-10 (1998)
 // 12,50 %; ...", or that there are none.
 std::string CommonAncestorsLine(const InbreedingSummary& s, const BirdNames& names, size_t most);

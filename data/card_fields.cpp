@@ -104,6 +104,17 @@ std::string IsoDate(std::string_view cardDate, long season) {
   return two(year / 100) + two(year % 100) + "-" + two(month) + "-" + two(day);
 }
 
+std::string YoungRingProblem(std::string_view breederNumber, std::string_view token) {
+  switch (CheckYoungRing(breederNumber, token)) {
+    case YoungRingFault::OtherBreeder:
+      return Tx("la anilla ") + std::string(token) + Tx(" es de otro criador");
+    case YoungRingFault::TooLong:
+      return Tx("la anilla ") + std::string(token) + Tx(" es demasiado larga para la base");
+    default:
+      return {};
+  }
+}
+
 std::string WidthProblem(std::string_view text, size_t width) {
   const std::string v = TrimRight(text);
   if (v.size() <= width) return {};
@@ -150,28 +161,25 @@ std::vector<std::string> CardWarnings(const PairRecord& pair, std::string_view b
   for (size_t k = 0; k < 7; ++k) {
     const LayingEntry& c = pair.clutches[k];
     if (IsClutchEmpty(c)) continue;
-    if (std::string date = DateProblem(Whole(c.date)); !date.empty()) out.push_back(Clutch(k) + date);
+    if (std::string date = DateProblem(Whole(c.date)); !date.empty())
+      out.push_back(Clutch(k) + date);
     if (c.failed > c.eggs)
       out.push_back(Clutch(k) + Tx("más fallados (") + std::to_string(c.failed) +
                     Tx(") que huevos (") + std::to_string(c.eggs) + ")");
     if (c.dead > c.hatched)
       out.push_back(Clutch(k) + Tx("más bajas (") + std::to_string(c.dead) + Tx(") que nacidos (") +
                     std::to_string(c.hatched) + ")");
-    const std::vector<std::string_view> rings =
-        Tokens(c.rings[0] == '\0' ? std::string_view() : TrimRightView(std::string_view(c.rings, 50)));
+    const std::vector<std::string_view> rings = Tokens(
+        c.rings[0] == '\0' ? std::string_view() : TrimRightView(std::string_view(c.rings, 50)));
     const long reared = std::max(0, c.hatched - c.dead);
     if (static_cast<long>(rings.size()) > reared)
       out.push_back(Clutch(k) + std::to_string(rings.size()) +
                     (rings.size() == 1 ? Tx(" anilla para ") : Tx(" anillas para ")) +
-                    std::to_string(reared) + (reared == 1 ? Tx(" cría criada") : Tx(" crías criadas")));
-    for (std::string_view token : rings) {
-      const YoungRingFault fault = CheckYoungRing(breederNumber, token);
-      if (fault == YoungRingFault::OtherBreeder)
-        out.push_back(Clutch(k) + Tx("la anilla ") + std::string(token) + Tx(" es de otro criador"));
-      else if (fault == YoungRingFault::TooLong)
-        out.push_back(Clutch(k) + Tx("la anilla ") + std::string(token) +
-                      Tx(" es demasiado larga para la base"));
-    }
+                    std::to_string(reared) +
+                    (reared == 1 ? Tx(" cría criada") : Tx(" crías criadas")));
+    for (std::string_view token : rings)
+      if (std::string ring = YoungRingProblem(breederNumber, token); !ring.empty())
+        out.push_back(Clutch(k) + ring);
   }
   const bool male = !TrimBoth(Whole(pair.male.ring)).empty();
   const bool hen = !TrimBoth(Whole(pair.female.ring)).empty();

@@ -29,6 +29,10 @@ std::string DateProblem(std::string_view date);
 // is not a date.
 std::string IsoDate(std::string_view cardDate, long season);
 
+// A young bird's ring of a clutch row that does not name its bird in the bird base (another
+// breeder's, or too long for a key): "la anilla 34CD-101 es de otro criador".
+std::string YoungRingProblem(std::string_view breederNumber, std::string_view token);
+
 // A text field: what does not fit its width.
 std::string WidthProblem(std::string_view text, size_t width);
 

@@ -99,21 +99,30 @@ long ThisYear() {
   return local.tm_year + 1900;
 }
 
-bool SeasonSpan(const fs::path& dir, long& first, long& last) {
+std::vector<long> SeasonsOnDisk(const fs::path& dir) {
+  std::vector<long> years;
   std::vector<BreederRecord> breeders;
   std::string error;
   const auto file = DataFilePath(dir, kBreederFile);
   std::error_code ec;
-  if (!file || !fs::exists(*file, ec) || !ReadAllBreeders(dir, breeders, error)) return false;
+  if (!file || !fs::exists(*file, ec) || !ReadAllBreeders(dir, breeders, error)) return years;
   const long now = ThisYear();
-  bool any = false;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     std::string number, digits;
     if (!SeasonOfFileName(entry.path().filename().string(), breeders, number, digits)) continue;
-    const long year = SeasonOfDigits(digits, now);
-    first = any ? std::min(first, year) : year;
-    last = any ? std::max(last, year) : year;
-    any = true;
+    std::error_code sizeError;
+    if (fs::file_size(entry.path(), sizeError) == 0 && !sizeError) continue;  // no card at all
+    years.push_back(SeasonOfDigits(digits, now));
   }
-  return any;
+  std::sort(years.begin(), years.end());
+  years.erase(std::unique(years.begin(), years.end()), years.end());
+  return years;
+}
+
+bool SeasonSpan(const fs::path& dir, long& first, long& last) {
+  const std::vector<long> years = SeasonsOnDisk(dir);
+  if (years.empty()) return false;
+  first = years.front();
+  last = years.back();
+  return true;
 }

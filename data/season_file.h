@@ -63,6 +63,7 @@ long SeasonOfDigits(std::string_view digits, long thisYear);
 // The year it is now, on this machine's clock.
 long ThisYear();
 
-// The first and last season of the enrolled breeders' season files in dir; false when there is
-// none.
+// The seasons of the enrolled breeders' season files in dir that hold bytes, each once, in order.
+std::vector<long> SeasonsOnDisk(const std::filesystem::path& dir);
+// The first and last of them; false when there is none.
 bool SeasonSpan(const std::filesystem::path& dir, long& first, long& last);

@@ -32,7 +32,7 @@ found=0
 for f in ./*; do
   [ -f "$f" ] || continue
   case "$(basename "$f" | tr '[:lower:]' '[:upper:]')" in
-    *.DAT|*.BAK|ZORVEL.CFG) ;;
+    *.DAT|*.BAK|ZORVEL.CFG|ZORVEL-BASE.TXT) ;;
     *) continue ;;
   esac
   if [ "$found" = 0 ]; then

@@ -6,6 +6,7 @@
 
 #include "breeding/inbreeding_summary.h"
 #include "data/bird_base.h"
+#include "data/bird_base_origin.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 #include "data/text_field.h"
@@ -31,23 +32,31 @@ void DrawInput(Program& p) {
   PrintAt(p, 7, 50, "(el pájaro o el macho)");
   PrintAt(p, 9, 50, "(la hembra, o nada)");
   PrintAt(p, 24, 3, " Introduce un pájaro, o macho y hembra. [Fin] calcula, [Esc] sale ");
+  ShowStaleBase(p);
 }
 
-void ShowResult(Program& p, const InbreedingLines& lines) {
+void ShowResult(Program& p, const InbreedingLines& lines, bool stale) {
   const auto draw = [&](bool more) {
     DrawScreenHeader(p);
     PrintAt(p, 1, 40, " CONSANGUINIDAD ");
+    if (stale) {
+      SetColourRole(p, RoleAttention);
+      PrintAt(p, 2, 3, kStaleBaseLine);
+      SetColourRole(p, RoleNormal);
+    }
     for (size_t i = 0; i < lines.birds.size(); ++i) {
       p.console.MoveCursor(3 + static_cast<int>(i), 3);
       p.console.PrintText(lines.birds[i].substr(0, 76));
     }
-    // From one cousin mating's F on, the figure stands in the attention colours.
-    SetColourRole(p, lines.marked ? RoleAttention : RoleNormal);
+    // From one cousin mating's F on, the figure stands out.
+    SetColourRole(p, lines.marked ? RoleMark : RoleNormal);
     p.console.MoveCursor(6, 3);
     p.console.PrintText(lines.f);
     SetColourRole(p, RoleNormal);
     p.console.MoveCursor(7, 3);
     p.console.PrintText(lines.generations);
+    p.console.MoveCursor(8, 3);
+    p.console.PrintText(lines.reference);
     p.console.MoveCursor(9, 3);
     p.console.PrintText(lines.common);
     PrintAt(p, 23, 3,
@@ -90,5 +99,5 @@ void ShowInbreeding(Program& p) {
     ShowFailure(p, SummaryFailure(s, names));
     return;
   }
-  ShowResult(p, SummaryLines(s, names));
+  ShowResult(p, SummaryLines(s, names), BirdBaseIsStale(p.dir));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "breeding/mating_plan.h"
+#include "data/bird_base_origin.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 #include "data/season_file.h"
@@ -27,6 +28,7 @@ constexpr int kMalesPerPage = 12, kHensPerPage = 7, kPlanRows = 17;
 
 struct Planner {
   std::string breeder, season;  // code page 437
+  bool stale = false;           // the base no longer stands for the cards
   std::vector<std::string> males, hens;
   MatingParameters parameters;
   MatingTable table;
@@ -51,6 +53,11 @@ bool Work(Program& p, const BirdBaseReader& base, Planner& pl) {
 void DrawFrameOf(Program& p, const Planner& pl, const char* view) {
   DrawScreenHeader(p);
   PrintAt(p, 1, 40, std::string(" PLAN DE CRUCES: ") + view + " ");
+  if (pl.stale) {
+    SetColourRole(p, RoleAttention);
+    PrintAt(p, 2, 3, kStaleBaseLine);
+    SetColourRole(p, RoleNormal);
+  }
   p.console.MoveCursor(3, 3);
   p.console.PrintText(Tx("Temporada ") + pl.season + " del criador " + pl.breeder + ": " +
                       std::to_string(pl.males.size()) + " machos, " +
@@ -76,8 +83,8 @@ void DrawTable(Program& p, const Planner& pl, const BirdNames& names, size_t mal
     p.console.PrintText(("M" + std::to_string(m + 1) + " " + names.Name(t.males[m])).substr(0, 19));
     PrintAt(p, row, 23, Cell(PercentFigure(t.maleMean[m]), 5));
     for (size_t h = firstHen; h < std::min(t.hens.size(), firstHen + kHensPerPage); ++h) {
-      // From the threshold on, a cell stands in the attention colours.
-      SetColourRole(p, t.f[m][h] >= pl.parameters.threshold ? RoleAttention : RoleNormal);
+      // From the threshold on, a cell stands out.
+      SetColourRole(p, t.f[m][h] >= pl.parameters.threshold ? RoleMark : RoleNormal);
       PrintAt(p, row, 30 + 7 * static_cast<int>(h - firstHen), Cell(PercentFigure(t.f[m][h]), 6));
       SetColourRole(p, RoleNormal);
     }
@@ -105,7 +112,7 @@ void DrawPlan(Program& p, const Planner& pl, const BirdNames& names, size_t page
   p.console.PrintText(PlanHeading(pl.plan, pl.parameters));
   const size_t first = page * kPlanRows;
   for (size_t h = first; h < std::min(t.hens.size(), first + kPlanRows); ++h) {
-    SetColourRole(p, PlanLineMarked(t, pl.plan, h, pl.parameters) ? RoleAttention : RoleNormal);
+    SetColourRole(p, PlanLineMarked(t, pl.plan, h, pl.parameters) ? RoleMark : RoleNormal);
     p.console.MoveCursor(6 + static_cast<int>(h - first), 3);
     p.console.PrintText(PlanLine(t, pl.plan, h, pl.parameters, names).substr(0, 76));
     SetColourRole(p, RoleNormal);
@@ -223,6 +230,7 @@ void ShowMatingPlan(Program& p) {
   if (!opened) return;
   const BirdBaseReader& base = *opened;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
+  pl.stale = BirdBaseIsStale(p.dir);
   if (!Work(p, base, pl)) return;
   bool plan = false;
   size_t malePage = 0, henPage = 0, planPage = 0;

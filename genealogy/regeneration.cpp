@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "data/bird_base.h"
+#include "data/bird_base_origin.h"
 #include "data/breeder_file.h"
 #include "data/cores.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
+#include "io/file_set.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 
@@ -109,8 +112,7 @@ bool CollectSeason(const BreederSeason& s, const std::vector<PairRecord>& cards,
         !CollectAdult(pair.female, sink, progress, count, young.motherKey))
       return false;
     for (const LayingEntry& clutch : pair.clutches)
-      if (!CollectYoung(clutch, number, digits, static_cast<long>(n), young, sink, progress,
-                        count))
+      if (!CollectYoung(clutch, number, digits, static_cast<long>(n), young, sink, progress, count))
         return false;
   }
   return true;
@@ -166,10 +168,16 @@ struct SeasonBirds : BirdSink, RegenerationProgress {
 // Reads and collects the seasons on the machine's cores, a batch at a time, and adds them to
 // the base in their order: the same base as collecting them one after another.
 bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdBaseInMemory& base,
-                       RegenerationProgress& progress, std::string& error) {
+                       RegenerationProgress& progress, BirdBaseOrigin& origin, std::string& error) {
   std::vector<BreederRecord> breeders;
   if (!ReadAllBreeders(dir, breeders, error)) return false;
   const std::vector<BreederSeason> seasons = SeasonsToRead(dir, breeders, firstYear, lastYear);
+  // What the base is made from, as each file is before it is read.
+  origin = {firstYear, lastYear, {}};
+  for (const BreederSeason& s : seasons) {
+    SeasonFileStamp stamp;
+    if (StampOf(s.season.path, stamp)) origin.seasons.push_back(stamp);
+  }
   const unsigned cores = Cores(8);
   const size_t batch = 16 * cores;
   const BreederRecord* shown = nullptr;
@@ -195,8 +203,7 @@ bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdB
         return false;
       }
       for (long k = 0; k < d.leftOut; ++k) progress.AdultLeftOut();
-      for (const RegenerationProgress::YoungRingNote& note : d.notes)
-        progress.YoungRingNoted(note);
+      for (const RegenerationProgress::YoungRingNote& note : d.notes) progress.YoungRingNoted(note);
       base.Add(std::move(d.birds));
     }
   }
@@ -208,15 +215,23 @@ bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdB
 bool RebuildBirdBase(const fs::path& dir, long firstYear, long lastYear,
                      RegenerationProgress& progress, std::string& error) {
   BirdBaseInMemory base;
-  if (!CollectInParallel(dir, firstYear, lastYear, base, progress, error)) return false;
+  BirdBaseOrigin origin;
+  if (!CollectInParallel(dir, firstYear, lastYear, base, progress, origin, error)) return false;
   base.Finish();
   progress.Tick();
-  return ReplaceDataFileWith(
-      dir, kBirdBaseFile,
-      [&](const ChunkWriter& write) {
-        return base.WriteSorted([&](const BirdRecord* records, size_t n) {
-          return write(records, n * kBirdRecordSize);
-        });
-      },
-      error);
+  // The base and what it was made from go in together.
+  const auto basePath = DataFilePath(dir, kBirdBaseFile);
+  const auto originPath = DataFilePath(dir, kBirdBaseOriginFile);
+  FileSet set(dir, Tx("La regeneración de la base"));
+  OutputFile& file = set.Add(*basePath, TemporaryName(kBirdBaseFile));
+  base.WriteSorted([&](const BirdRecord* records, size_t n) {
+    return file.Write(records, n * kBirdRecordSize);
+  });
+  set.Add(*originPath).Write(OriginText(origin));
+  if (!set.Commit()) {
+    error = Tx("No se puede escribir ") + set.FailedFile().filename().string() + ": " +
+            set.Reason() + ".";
+    return false;
+  }
+  return true;
 }

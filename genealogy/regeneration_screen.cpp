@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "data/bird_base.h"
 #include "data/season_file.h"
@@ -53,6 +55,8 @@ void DrawRegenerationInput(Program& p, const std::string& firstText, const std::
           SeasonSpan(p.dir, first, last)
               ? "Temporadas en disco: " + std::to_string(first) + "-" + std::to_string(last)
               : std::string("Temporadas en disco: ninguna"));
+  PrintAt(p, 21, 5, std::string(74, ' '));
+  PrintAt(p, 22, 5, std::string(74, ' '));
   // What was typed stays in its field when the screen is drawn again.
   p.console.MoveCursor(6, 20);
   p.console.PrintText(firstText.substr(0, 4));
@@ -81,10 +85,35 @@ bool AskYearRange(Program& p, std::string& firstText, std::string& lastText) {
   return done;
 }
 
+// "Las temporadas 2019, 2024-2025 están en el disco y no entrarán en la base.", of the seasons
+// on disk outside the range; empty when there is none.
+std::string SeasonsLeftOut(const std::vector<long>& onDisk, long first, long last) {
+  std::vector<std::string> runs;
+  size_t count = 0;
+  for (size_t i = 0; i < onDisk.size(); ++i) {
+    if (onDisk[i] >= first && onDisk[i] <= last) continue;
+    size_t j = i;
+    while (j + 1 < onDisk.size() && onDisk[j + 1] == onDisk[j] + 1 &&
+           !(onDisk[j + 1] >= first && onDisk[j + 1] <= last))
+      ++j;
+    runs.push_back(std::to_string(onDisk[i]) + (j > i ? "-" + std::to_string(onDisk[j]) : ""));
+    count += j - i + 1;
+    i = j;
+  }
+  if (runs.empty()) return {};
+  std::string years;
+  for (size_t k = 0; k < runs.size(); ++k) years += (k ? ", " : "") + runs[k];
+  return count == 1 ? "La temporada " + years + " está en el disco y no entrará en la base."
+                    : "Las temporadas " + years + " están en el disco y no entrarán en la base.";
+}
+
 }  // namespace
 
 void RegenerateBirdBase(Program& p) {
-  std::string firstText, lastText;
+  // The fields start with the seasons on disk: the whole base, unless the breeder says otherwise.
+  const std::vector<long> onDisk = SeasonsOnDisk(p.dir);
+  std::string firstText = onDisk.empty() ? "" : std::to_string(onDisk.front());
+  std::string lastText = onDisk.empty() ? "" : std::to_string(onDisk.back());
   double first = 0, last = 0;
   while (true) {
     DrawRegenerationInput(p, firstText, lastText);
@@ -92,8 +121,18 @@ void RegenerateBirdBase(Program& p) {
     first = NumericValue(firstText);
     last = NumericValue(lastText);
     // A year is 1 to 9999: an exponent or a huge number would make the walk endless.
-    if (!(first > last) && first != 0 && last != 0 && IsRangeYear(first) && IsRangeYear(last))
-      break;
+    if (first > last || first == 0 || last == 0 || !IsRangeYear(first) || !IsRangeYear(last))
+      continue;
+    // A base that leaves seasons out gives them no pedigree: asked before it is made.
+    const std::string left = SeasonsLeftOut(onDisk, std::lround(std::nearbyint(first)),
+                                            std::lround(std::nearbyint(last)));
+    if (left.empty()) break;
+    SetColourRole(p, RoleAttention);
+    p.console.MoveCursor(21, 5);
+    p.console.PrintText(Tx(left).substr(0, 74));
+    PrintAt(p, 22, 5, "¿Seguro? (s/n) ");
+    SetColourRole(p, RoleNormal);
+    if (AskYesNo(p) == 0) break;
   }
   PrintAt(p, 9, 14, "Buscando pájaros del criador:");
   PrintAt(p, 9, 50, "Año:");
@@ -122,12 +161,12 @@ void RegenerateBirdBase(Program& p) {
     if (n->count == 0) continue;
     const bool other = n == &progress.otherBreeder;
     const std::string what =
-        std::to_string(n->count) + (n->count == 1 ? Tx(" anilla de cría") : Tx(" anillas de crías")) +
+        std::to_string(n->count) +
+        (n->count == 1 ? Tx(" anilla de cría") : Tx(" anillas de crías")) +
         (other ? Tx(" con otro criador: ")
                : Tx(n->count == 1 ? " demasiado larga: " : " demasiado largas: ")) +
-        n->first.ring + " (" +
-        n->first.breeder + " " + std::to_string(n->first.season) + Tx(", pareja ") +
-        std::to_string(n->first.pair) + ")";
+        n->first.ring + " (" + n->first.breeder + " " + std::to_string(n->first.season) +
+        Tx(", pareja ") + std::to_string(n->first.pair) + ")";
     p.console.MoveCursor(row++, 5);
     p.console.PrintText(what.substr(0, 74));
   }

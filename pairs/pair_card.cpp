@@ -4,6 +4,7 @@
 
 #include "breeding/inbreeding_summary.h"
 #include "data/bird_base.h"
+#include "data/bird_base_origin.h"
 #include "data/card_fields.h"
 #include "data/pair_record.h"
 #include "data/text_field.h"
@@ -137,7 +138,10 @@ void ShowPairValues(Program& p) {
 void ShowCardWarning(Program& p, const PairRecord& pair, const CardSeason& season) {
   const std::vector<std::string> warnings =
       CardWarnings(pair, season.breederNumber, season.cards, season.number);
-  const std::string text = warnings.empty() ? std::string() : warnings.front();
+  // A card's own warning first; else whether the F shown stands on a base out of date.
+  const std::string text = !warnings.empty() ? warnings.front()
+                           : p.pairBaseStale ? Tx(kStaleBaseLine)
+                                             : std::string();
   const int row = p.console.CursorRow(), column = p.console.CursorColumn();
   SetColourRole(p, RoleAttention);
   PrintAt(p, 21, 19, std::string(61, ' '));
@@ -146,13 +150,16 @@ void ShowCardWarning(Program& p, const PairRecord& pair, const CardSeason& seaso
   p.console.MoveCursor(row, column);
 }
 
-CardBirdBase::CardBirdBase(Program& p) : p_(p), previous_(p.pairBase) {
+CardBirdBase::CardBirdBase(Program& p)
+    : p_(p), previous_(p.pairBase), previousStale_(p.pairBaseStale) {
   base_ = p.birdBases.Open(p.dir, nullptr, false);
   if (!base_->Failed()) p.pairBase = base_.get();
+  p.pairBaseStale = BirdBaseIsStale(p.dir);
 }
 
 CardBirdBase::~CardBirdBase() {
   p_.pairBase = previous_;
+  p_.pairBaseStale = previousStale_;
 }
 
 void ShowYoungInbreeding(Program& p) {
@@ -168,11 +175,16 @@ void ShowYoungInbreeding(Program& p) {
   const int row = p.console.CursorRow(), column = p.console.CursorColumn();
   SetColourRole(p, RoleNormal);
   PrintAt(p, 5, 64, std::string(16, ' '));
-  // From one cousin mating's F on, the figure stands in the attention colours; a loop too.
-  SetColourRole(
-      p, young.Marked() || young.outcome == YoungInbreeding::Loop ? RoleAttention : RoleNormal);
+  // From one cousin mating's F on, the figure stands out from every other text; a loop too.
+  SetColourRole(p,
+                young.Marked() || young.outcome == YoungInbreeding::Loop ? RoleMark : RoleNormal);
   p.console.MoveCursor(5, 64);
   p.console.PrintText(text);
+  if (p.pairBaseStale) {  // the F stands on a base that no longer stands for the cards
+    SetColourRole(p, RoleAttention);
+    PrintAt(p, 21, 19, std::string(61, ' '));
+    PrintAt(p, 21, 19, kStaleBaseLine);
+  }
   SetColourRole(p, RoleAttention);
   p.console.MoveCursor(row, column);
 }

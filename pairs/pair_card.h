@@ -42,6 +42,7 @@ class CardBirdBase {
   Program& p_;
   std::shared_ptr<const BirdBaseReader> base_;
   const BirdBaseReader* previous_;
+  bool previousStale_;
 };
 
 // As many blanks at the cursor as the text has characters.

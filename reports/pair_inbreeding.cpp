@@ -4,6 +4,7 @@
 
 #include "breeding/season_inbreeding.h"
 #include "data/bird_base.h"
+#include "data/bird_base_origin.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
 #include "reports/report_input.h"
@@ -39,11 +40,17 @@ void ShowPairInbreeding(Program& p) {
       RankPairsByInbreeding(base, pairs), names, Trimmed(number), std::string(year, 4));
   const std::vector<std::string>& lines = report.rows;
 
+  const bool stale = BirdBaseIsStale(p.dir);
   size_t shown = 0;
   bool print = false;
   do {
     DrawScreenHeader(p);
     PrintAt(p, 1, 30, " CONSANGUINIDAD DE LAS PAREJAS ");
+    if (stale) {
+      SetColourRole(p, RoleAttention);
+      PrintAt(p, 2, 3, kStaleBaseLine);
+      SetColourRole(p, RoleNormal);
+    }
     p.console.MoveCursor(3, 3);
     p.console.PrintText(report.heading);
     p.console.MoveCursor(4, 3);
@@ -52,7 +59,7 @@ void ShowPairInbreeding(Program& p) {
     p.console.PrintText(report.columns);
     for (int row = kFirstRow; row < kFirstRow + kRowsPerPage && shown < lines.size();
          ++row, ++shown) {
-      SetColourRole(p, report.marked[shown] ? RoleAttention : RoleNormal);
+      SetColourRole(p, report.marked[shown] ? RoleMark : RoleNormal);
       p.console.MoveCursor(row, 3);
       p.console.PrintText(lines[shown].substr(0, 76));
       SetColourRole(p, RoleNormal);

@@ -16,6 +16,10 @@ enum ColourRole : int16_t {
   RoleFemale = 8,
 };
 
+// An F from the mark on: the ancestor tree's male panel, black on red (reversed in monochrome),
+// stands out from every text of the card, the inbreeding screens and the plan.
+constexpr ColourRole RoleMark = RoleMale;
+
 struct ColourEntry {
   int16_t fg = 7;
   int16_t bg = 0;

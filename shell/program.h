@@ -33,6 +33,8 @@ struct Program {
   Spinner placedSpinner{0, 0};  // AdvanceSpinnerAt: its own place and cycle
   // The bird base as last opened: every screen and look-up opens it through here.
   BirdBaseShelf birdBases;
-  // The bird base while a pair screen runs, opened once for the inbreeding on every card shown.
+  // The bird base while a pair screen runs, opened once for the inbreeding on every card shown,
+  // and whether it was out of date then.
   const BirdBaseReader* pairBase = nullptr;
+  bool pairBaseStale = false;
 };

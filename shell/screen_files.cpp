@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/bird_base_origin.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
 #include "shell/screenkit.h"
@@ -13,6 +14,14 @@ std::shared_ptr<const BirdBaseReader> OpenBirdBaseFor(Program& p, Progress* prog
   if (!base->Failed()) return base;
   ShowFailure(p, Tx("No se puede leer la base general de pájaros. ") + base->Error());
   return nullptr;
+}
+
+bool ShowStaleBase(Program& p, int row, int column) {
+  if (!BirdBaseIsStale(p.dir)) return false;
+  SetColourRole(p, RoleAttention);
+  PrintAt(p, row, column, kStaleBaseLine);
+  SetColourRole(p, RoleNormal);
+  return true;
 }
 
 bool ReadSeasonFor(Program& p, const char (&number)[4], const char (&year)[4],

@@ -12,6 +12,9 @@
 // The bird base through p.birdBases; nothing, once the failure is shown, when it cannot be read.
 std::shared_ptr<const BirdBaseReader> OpenBirdBaseFor(Program& p, Progress* progress = nullptr,
                                                       bool create = true);
+// "Base sin actualizar: regenera (Consultas generales, 3)" at row and column, in the attention
+// colours, when the bird base no longer stands for the season files; true when it was shown.
+bool ShowStaleBase(Program& p, int row = 2, int column = 3);
 // Every pair of the breeder's season; false, once it is told, when the season has no file or
 // the file cannot be read.
 bool ReadSeasonFor(Program& p, const char (&number)[4], const char (&year)[4],

@@ -20,6 +20,7 @@
 #include "breeding/kinship.h"
 #include "breeding/mating_plan.h"
 #include "data/bird_base.h"
+#include "data/bird_base_origin.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 #include "data/breeder_file.h"
@@ -96,6 +97,12 @@ int Fail(const Command& c, const std::string& utf8) {
   return 1;
 }
 
+// The tools that read the bird base say when it no longer stands for the cards.
+void WarnOfStaleBase(const Command& c, const fs::path& dir) {
+  if (BirdBaseIsStale(dir))
+    std::cerr << "zorvel " << c.name << ": aviso: " << kStaleBaseLine << "\n";
+}
+
 int UsageError(const Command& c, const std::string& utf8) {
   std::cerr << "zorvel " << c.name << ": " << utf8 << "\n"
             << c.usage << "Prueba zorvel " << c.name << " --ayuda\n";
@@ -145,6 +152,7 @@ int InbreedingOfAll(const Arguments& a) {
                       "--todos usa todo el pedigrí de cada pájaro, sin --pareja ni --generaciones");
   const BirdBaseReader base(a.dir, nullptr, false);
   if (base.Failed()) return Fail(c, Show(base.Error()));
+  WarnOfStaleBase(c, a.dir);
   const std::vector<BirdInbreeding> birds = InbreedingOfEveryBird(base);
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
   const auto key = [&](const BirdInbreeding& b) {
@@ -224,6 +232,7 @@ int Inbreeding(const Arguments& a) {
                                 : std::string("pide un pájaro: ") + kBirdWords);
   const BirdBaseReader base(a.dir, nullptr, false);
   if (base.Failed()) return Fail(c, Show(base.Error()));
+  WarnOfStaleBase(c, a.dir);
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
   const InbreedingSummary s = SummarizeInbreeding(base, keys, a.generations);
   if (s.outcome != InbreedingSummary::Worked) return Fail(c, Show(SummaryFailure(s, names)));
@@ -231,6 +240,7 @@ int Inbreeding(const Arguments& a) {
   for (const std::string& bird : lines.birds) std::cout << Show(bird) << "\n";
   std::cout << Show(lines.f) << "\n"
             << Show(lines.generations) << "\n"
+            << Show(lines.reference) << "\n"
             << Show(lines.common) << "\n";
   for (const InbreedingLines::Share& share : lines.shares)
     std::cout << "  " << Show(share.name) << "  " << Show(share.share) << "\n";
@@ -244,6 +254,7 @@ int PedigreeCertificate(const Arguments& a) {
   const std::string& key = keys[0];
   const BirdBaseReader base(a.dir, nullptr, false);
   if (base.Failed()) return Fail(c, Show(base.Error()));
+  WarnOfStaleBase(c, a.dir);
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
   Pedigree pedigree;
   std::string error;
@@ -313,6 +324,7 @@ int Import(const Arguments& a) {
                        "; no se ha escrito nada");
   }
   if (!report.failure.empty()) return Fail(c, report.failure);
+  for (const std::string& w : report.warnings) std::cerr << w << "\n";
   for (const std::string& line : report.plan) std::cout << "  " << line << "\n";
   const std::string what = std::to_string(report.breeders) + " criadores y " +
                            std::to_string(report.pairs) + " parejas en " +
@@ -353,6 +365,7 @@ int MatingPlanCommand(const Arguments& a) {
     return Fail(c, "las fichas de esa temporada no tienen machos y hembras con anilla de criador");
   const BirdBaseReader base(a.dir, nullptr, false);
   if (base.Failed()) return Fail(c, Show(base.Error()));
+  WarnOfStaleBase(c, a.dir);
   MatingTable table;
   if (!BuildMatingTable(base, males, hens, table, error)) return Fail(c, Show(error));
   const MatingPlan plan = PlanMatings(table.f, a.plan.perMale);

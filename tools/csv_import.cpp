@@ -64,11 +64,17 @@ class Sheet {
     return CsvUnwrapText(row.fields[it->second]);
   }
   void Problem(const CsvRow& row, const std::string& column, const std::string& what) {
+    report_.problems.push_back(Where(row, column) + what);
+  }
+  void Warning(const CsvRow& row, const std::string& column, const std::string& what) {
+    report_.warnings.push_back(Where(row, column) + "aviso: " + what);
+  }
+  std::string Where(const CsvRow& row, const std::string& column) const {
     auto it = index_.find(column);
     const std::string where =
         it == index_.end() ? ""
                            : ", columna " + std::to_string(it->second + 1) + " (" + column + ")";
-    report_.problems.push_back(name_ + ", línea " + std::to_string(row.line) + where + ": " + what);
+    return name_ + ", línea " + std::to_string(row.line) + where + ": ";
   }
   // A problem of a card-field rule, told when there is one; true when there is none.
   bool Check(const CsvRow& row, const std::string& column, const std::string& problem) {
@@ -209,7 +215,19 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       c.failed = cards.Count(row, p + "fallados");
       c.hatched = cards.Count(row, p + "nacidos");
       c.dead = cards.Count(row, p + "bajas");
-      Store(c.rings, cards.Fitting(row, p + "anillas", 50));
+      const std::string rings = cards.Fitting(row, p + "anillas", 50);
+      // Young rings are taken as written; those that name no bird of the base are told.
+      for (size_t i = 0; i < rings.size();) {
+        if (rings[i] == ' ') {
+          ++i;
+          continue;
+        }
+        const size_t end = std::min(rings.find(' ', i), rings.size());
+        if (std::string ring = YoungRingProblem(number, rings.substr(i, end - i)); !ring.empty())
+          cards.Warning(row, p + "anillas", Show(ring));
+        i = end;
+      }
+      Store(c.rings, rings);
     }
     Store(r.remarks, cards.Fitting(row, "observaciones", 152));
 

@@ -13,6 +13,7 @@ struct ImportOptions {
 
 struct ImportReport {
   std::vector<std::string> problems;  // each with its file, line and column (UTF-8)
+  std::vector<std::string> warnings;  // what is imported but should be mended, the same way
   std::vector<std::string> plan;      // what is (or would be) created, a line each (UTF-8)
   long breeders = 0, pairs = 0, seasons = 0;
   bool written = false;

@@ -11,10 +11,12 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "breeders/criador.h"
 #include "breeders/enrolment.h"
 #include "data/bird_base.h"
+#include "data/bird_base_origin.h"
 #include "data/record_file.h"
 #include "genealogy/genera.h"
 #include "io/folder_lock.h"
@@ -211,6 +213,15 @@ std::map<std::string, std::string> DataFiles(const fs::path& dir, const std::str
   std::map<std::string, std::string> files = Files(dir);
   files.erase(kLockFile);
   if (!output.empty()) files.erase(output);
+  // What the base was made from holds when each season file was written: each run writes them
+  // anew, so only the files and their sizes are compared.
+  if (auto origin = files.find(kBirdBaseOriginFile); origin != files.end()) {
+    std::string kept;
+    std::istringstream lines(origin->second);
+    for (std::string line; std::getline(lines, line);)
+      kept += line.substr(0, line.rfind(' ')) + "\n";
+    origin->second = kept;
+  }
   return files;
 }
 

@@ -61,6 +61,42 @@ TEST(BirdKeys, FieldFormsEqualTheStoredTexts) {
   }
 }
 
+// A young bird's ring written bare or as a parent's ring is, with the card's own breeder number,
+// names one bird; another breeder's number, or a ring too long for a key, is a fault to warn of.
+TEST(BirdKeys, YoungRingsInEitherForm) {
+  struct Case {
+    const char* breeder;
+    const char* token;
+    const char* key;
+    YoungRingFault fault;
+  } cases[] = {
+      {"12AB", "101", "12AB1012026", YoungRingFault::None},
+      {"12AB", "12AB-101", "12AB1012026", YoungRingFault::None},
+      {"12AB", "*12AB-101", "12AB1012026", YoungRingFault::None},
+      {"12AB", "12ab-101", "12AB1012026", YoungRingFault::None},
+      {"12AB  ", "12AB-101", "12AB1012026", YoungRingFault::None},
+      {"12AB", "12AB-", "12AB12AB-2026", YoungRingFault::None},
+      {"12AB", "34CD-101", "12AB34CD-101202", YoungRingFault::OtherBreeder},
+      {"12AB", "A-1", "12ABA-12026", YoungRingFault::OtherBreeder},
+      {"12AB", "1234567", "12AB12345672026", YoungRingFault::None},
+      {"12AB", "12345678", "12AB12345678202", YoungRingFault::TooLong},
+      {"12AB", "12AB-12345678", "12AB12345678202", YoungRingFault::TooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(YoungBirdKey(c.breeder, c.token, 2026).substr(0, 15), c.key);
+    char field[15];
+    YoungKeyField(c.breeder, c.token, "2026", field);
+    EXPECT_EQ(TrimRight(std::string(field, 15)), c.key);
+    EXPECT_EQ(CheckYoungRing(c.breeder, c.token), c.fault);
+  }
+  // The parent's form of the same ring gives the adult the young bird's key.
+  char ring[10], year[4];
+  Store(ring, "12AB-101");
+  Store(year, "2026");
+  EXPECT_EQ(AdultBirdKey(ring, year), YoungBirdKey("12AB", "12AB-101", 2026));
+}
+
 TEST(BirdKeys, YoungAndSearchRulesAndTheDisplaySplit) {
   EXPECT_EQ(YoungBirdKey("1234", "045", 1998), "12340451998");
   EXPECT_EQ(YoungBirdKey("1234", "*045", 1998), "12340451998");

@@ -62,3 +62,38 @@ TEST(CardFields, ARingWithoutABreederPartIsWarned) {
             "Aviso: anillas sin \"-\": no entran en la genealogía");
   EXPECT_EQ(RingWarning(MakePair("12-1", "1999", "12-2", "1999")), "");
 }
+
+// Everything the card warns of, by one rule each; never a refusal.
+TEST(CardFields, TheWarningsOfACard) {
+  const auto first = [](const PairRecord& pair, const std::vector<PairRecord>& season = {},
+                        long number = 0) {
+    const std::vector<std::string> w = CardWarnings(pair, "12AB", season, number);
+    return w.empty() ? std::string() : cp437::ToUtf8(w.front());
+  };
+  PairRecord card = MakePair("12AB-1", "2025", "12AB-2", "2025");
+  EXPECT_EQ(first(card), "");
+  SetClutch(card, 2, "10/03/26", 4, 6, 0, 0, "");
+  EXPECT_EQ(first(card), "Aviso: puesta 2: más fallados (6) que huevos (4)");
+  SetClutch(card, 2, "10/03/26", 4, 1, 2, 3, "");
+  EXPECT_EQ(first(card), "Aviso: puesta 2: más bajas (3) que nacidos (2)");
+  SetClutch(card, 2, "10/03/26", 4, 0, 4, 1, "101 102 103 104 105");
+  EXPECT_EQ(first(card), "Aviso: puesta 2: 5 anillas para 3 crías criadas");
+  SetClutch(card, 2, "10/03/26", 4, 0, 4, 1, "12AB-101 102 34CD-103");
+  EXPECT_EQ(first(card), "Aviso: puesta 2: la anilla 34CD-103 es de otro criador");
+  SetClutch(card, 2, "10/03/26", 4, 0, 4, 1, "123456789");
+  EXPECT_EQ(first(card), "Aviso: puesta 2: la anilla 123456789 es demasiado larga para la base");
+  SetClutch(card, 2, "", 4, 9, 0, 0, "");  // an empty clutch is no clutch
+  EXPECT_EQ(first(card), "");
+  PairRecord alone = MakePair("12AB-1", "2025", "", "");
+  EXPECT_EQ(first(alone), "Aviso: la ficha tiene macho y le falta la hembra");
+  // A hen on another card of the season; a male with two hens is no fault; a dropped card
+  // counts for nothing; the card's own place is not another card.
+  std::vector<PairRecord> season = {MakePair("12AB-1", "2025", "12AB-3", "2025"),
+                                    MakePair("12AB-4", "2025", "12AB-2", "2025")};
+  EXPECT_EQ(first(card, season), "Aviso: la hembra está también en la pareja 2");
+  EXPECT_EQ(first(card, season, 2), "");
+  season[1].status = Dropped;
+  EXPECT_EQ(first(card, season), "");
+  season.push_back(MakePair("12AB-2", "2025", "12AB-5", "2025"));
+  EXPECT_EQ(first(card, season), "Aviso: la hembra figura como macho en la pareja 3");
+}

@@ -20,7 +20,7 @@ class Pairs(unittest.TestCase):
         p.wait_for("Introduzca su nombre, apellidos")
         p.fill("Ana")
         p.type("Núñez")
-        p.keys("Enter", "Enter")
+        p.keys("Enter")  # on to the year: the number is the one typed at the login
         p.fill("1998")
         p.wait_for("Deseas proteger tu acceso")
         p.keys("n")

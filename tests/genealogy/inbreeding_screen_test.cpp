@@ -22,8 +22,12 @@ TEST_F(InbreedingScreen, ABirdOrTheYoungOfAPairWithTheirCommonAncestors) {
   ASSERT_TRUE(Run(ShowInbreeding));
   EXPECT_EQ(TrimRight(TextAt(3, 3, 70)), "Pájaro: AB12-3 (2000) Agata");
   EXPECT_EQ(TrimRight(TextAt(6, 3, 60)), "Coeficiente de consanguinidad (F): 25,00 %");
-  EXPECT_TRUE(HasRole(6, 3, RoleAttention));  // from 6.25 % on
+  EXPECT_TRUE(HasRole(6, 3, RoleMark));  // from 6.25 % on
   EXPECT_EQ(TrimRight(TextAt(7, 3, 60)), "Generaciones de pedigrí usadas: 2");
+  EXPECT_EQ(TrimRight(TextAt(8, 3, 76)),
+            "F de las crías de hermanos 25 %, de medio hermanos 12,5 %, de primos 6,25 %");
+  // A base that says nothing of what it was made from is out of date.
+  EXPECT_EQ(TrimRight(TextAt(2, 3, 76)), "Base sin actualizar: regenera (Consultas generales, 3)");
   EXPECT_EQ(TrimRight(TextAt(9, 3, 60)), "Antepasados comunes y su aportación:");
   EXPECT_EQ(TrimRight(TextAt(10, 5, 75)),
             "AB12-10 (1998) Isabela                                         12,50 %");

@@ -27,7 +27,7 @@ TEST_F(MatingPlanScreen, TheTableThePlanABirdAddedAndTakenAwayAndPrinted) {
   bool table = false, plan = false, added = false;
   device.onKey = [&](const Screen&) {
     table |= TextAt(6, 3, 15) == "M1 AB12-1 (1999" &&
-             TrimRight(TextAt(6, 30, 14)) == " 25,00  37,50" && HasRole(6, 31, RoleAttention);
+             TrimRight(TextAt(6, 30, 14)) == " 25,00  37,50" && HasRole(6, 31, RoleMark);
     plan |= ScreenShows("por macho como mucho): F media de las crías 12,50 %") &&
             ScreenShows("H1 AB12-2 (1999) con M1 AB12-1 (1999)  F 25,00 % * (sobre el umbral)");
     added |= ScreenShows("3 hembras") && ScreenShows("H3 AB12-5 (1999)");

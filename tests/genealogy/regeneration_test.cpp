@@ -5,7 +5,10 @@
 #include <map>
 #include <random>
 
+#include "breeding/inbreeding_summary.h"
 #include "data/bird_base.h"
+#include "data/bird_base_origin.h"
+#include "data/bird_base_reader.h"
 #include "data/breeder_file.h"
 #include "genealogy/genera.h"
 #include "tests/support/program_fixture.h"
@@ -219,4 +222,69 @@ TEST_F(Regeneration, TheScreenShowsTheSeasonsOnDiskAndTheAdultsLeftOut) {
   ASSERT_TRUE(Run(RegenerateBirdBase));
   EXPECT_TRUE(told);
   EXPECT_EQ(Base().size(), 1u);  // 7-1 alone has a key
+}
+
+// A clutch's young written 12AB-101 or 101 are one bird: the next season's card of two of them
+// finds their pedigree; a ring of another breeder, or too long, is named after the work.
+TEST_F(Regeneration, YoungRingsInEitherFormAreOneBirdAndTheOthersAreNamed) {
+  WriteFile(kBreederFile, Bytes(MakeBreeder("12AB")));
+  PairRecord parents = MakePair("12AB-1", "2024", "12AB-2", "2024");
+  SetClutch(parents, 1, "10/03/25", 4, 0, 4, 0, "12AB-101 102 34CD-103 *12AB-12345678");
+  WriteSeason("12AB025.DAT", {parents});
+  WriteSeason("12AB026.DAT", {MakePair("12AB-101", "2025", "12AB-102", "2025")});
+  std::vector<std::string> told;
+  device.onKey = [&](const Screen&) {
+    if (ScreenShows(" Mensaje: "))
+      told = {TrimRight(TextAt(21, 5, 75)), TrimRight(TextAt(22, 5, 75))};
+  };
+  Keys({keys::Enter, keys::Enter, "x"});  // the fields hold the seasons on disk: 2025 to 2026
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  const auto base = Base();
+  ASSERT_TRUE(base.count("12AB1012025"));
+  EXPECT_EQ(Trimmed(base.at("12AB1012025").fatherKey), "12AB12024");
+  EXPECT_EQ(Trimmed(base.at("12AB1012025").variety), "Verde");  // the adult of the next season
+  EXPECT_TRUE(base.count("12AB1022025"));
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "1 anilla de cría con otro criador: 34CD-103 (12AB 2025, pareja 1)",
+                      "1 anilla de cría demasiado larga: *12AB-12345678 (12AB 2025, pareja 1)"}));
+  // The card of the next season: full siblings.
+  const BirdBaseReader reader(dir);
+  const YoungInbreeding young = InbreedingOfYoung(reader, "12AB1012025", "12AB1022025");
+  EXPECT_EQ(young.outcome, YoungInbreeding::Known);
+  EXPECT_DOUBLE_EQ(young.f, 0.25);
+}
+
+// A range that leaves seasons on disk out is asked about; what the base is made from is written
+// with it, and any change to the cards after it makes it out of date.
+TEST_F(Regeneration, APartialBaseIsAskedAboutAndAChangedCardMakesItOutOfDate) {
+  WriteFile(kBreederFile, Bytes(MakeBreeder("12AB")));
+  for (const char* season : {"12AB019.DAT", "12AB024.DAT", "12AB025.DAT", "12AB026.DAT"})
+    WriteSeason(season, {MakePair("12AB-1", "2018", "12AB-2", "2018")});
+  EXPECT_TRUE(BirdBaseIsStale(dir));  // no base made from them yet
+  bool asked = false;
+  device.onKey = [&](const Screen&) {
+    asked |= TrimRight(TextAt(21, 5, 75)) ==
+                 "Las temporadas 2019, 2024-2025 están en el disco y no entrarán en la base." &&
+             TextAt(22, 5, 14) == "¿Seguro? (s/n)";
+  };
+  // 2026 alone, refused; then 2019 to 2026.
+  Keys({"2026", keys::Enter, "2026", keys::Enter, "n", "2019", keys::Enter, keys::Enter, "x"});
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(Exists(kBirdBaseOriginFile));
+  EXPECT_FALSE(BirdBaseIsStale(dir));
+  // A card added; a season dropped from disk; a new one.
+  WriteSeason("12AB025.DAT", {MakePair("12AB-1", "2018", "12AB-2", "2018"),
+                              MakePair("12AB-3", "2018", "12AB-4", "2018")});
+  EXPECT_TRUE(BirdBaseIsStale(dir));
+  Keys({"2019", keys::Enter, "2026", keys::Enter, "x"});
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_FALSE(BirdBaseIsStale(dir));
+  std::filesystem::remove(dir / "12AB019.DAT");
+  EXPECT_TRUE(BirdBaseIsStale(dir));
+  // A base of 2024 to 2026 only, said yes to, is out of date as long as 2019 is on disk.
+  WriteSeason("12AB019.DAT", {MakePair("12AB-1", "2018", "12AB-2", "2018")});
+  Keys({"2024", keys::Enter, "2026", keys::Enter, "s", "x"});
+  ASSERT_TRUE(Run(RegenerateBirdBase));
+  EXPECT_TRUE(BirdBaseIsStale(dir));
 }

@@ -35,9 +35,9 @@ TEST_F(PairMaintenance, AddingAppendsConfirmedCardsOnly) {
   device.onKey = [&](const Screen&) {
     status.push_back(TrimRight(TextAt(2, 4, 30)) + "|" + TrimRight(TextAt(3, 15, 3)));
   };
-  Keys({"12-7", keys::Enter, keys::End, "s", "s"});    // first card confirmed
-  Keys({keys::End, keys::Esc, "s"});                   // second left without saving
-  Keys({"12-8", keys::Enter, keys::End, "s", "n"});    // its number is offered again
+  Keys({"12-7", keys::Enter, keys::End, "s", "s"});  // first card confirmed
+  Keys({keys::End, keys::Esc, "s"});                 // second left without saving
+  Keys({"12-8", keys::Enter, keys::End, "s", "n"});  // its number is offered again
   AddPairs(p, b);
   ASSERT_EQ(Pairs(), 2);
   EXPECT_EQ(Whole(Stored(1).male.ring), "12-7      ");
@@ -69,14 +69,15 @@ TEST_F(PairMaintenance, LeavingWithEscWritesNothing) {
 TEST_F(PairMaintenance, NoToTheConfirmationGoesBackToTheCard) {
   bool help = false;
   device.onKey = [&](const Screen&) {
-    help |= TextAt(24, 3, 65) == " [S] Guarda la ficha. [N] Vuelve a ella. [ESC] Sale sin guardar. ";
+    help |=
+        TextAt(24, 3, 65) == " [S] Guarda la ficha. [N] Vuelve a ella. [ESC] Sale sin guardar. ";
   };
   Keys({"12-7", keys::Enter, keys::End, "n", keys::Down, "1998", keys::End, "s", "n"});
   AddPairs(p, b);
   EXPECT_TRUE(help);
   ASSERT_EQ(Pairs(), 1);
   EXPECT_EQ(Whole(Stored(1).male.ring), "12-7      ");  // typed before the "n", kept
-  EXPECT_EQ(Whole(Stored(1).male.year), "1998");       // and mended after it
+  EXPECT_EQ(Whole(Stored(1).male.year), "1998");        // and mended after it
 }
 
 TEST_F(PairMaintenance, AddingOverAPartialRecordKeepsEveryCard) {
@@ -205,11 +206,28 @@ TEST_F(PairMaintenance, EveryCardShowsTheInbreedingOfItsYoung) {
   Keys({"1", keys::Enter, keys::Esc});
   Run([](Program& q) { DropPairs(q, q.CurrentBreeder); });
   EXPECT_EQ(shown.back(), "F crías 25,00 %");
-  EXPECT_TRUE(HasRole(5, 64, RoleAttention));
+  EXPECT_TRUE(HasRole(5, 64, RoleMark));
+  // A marked F stands out from every other text of the card, in colour and in monochrome.
+  for (int16_t monitor : {2, 1}) {
+    SCOPED_TRACE(monitor);
+    p.MonitorType = monitor;
+    BuildColourTable(p);
+    Keys({"1", keys::Enter, keys::Esc});
+    Run([](Program& q) { DropPairs(q, q.CurrentBreeder); });
+    const Cell& f = CellAt(5, 64);
+    for (int r = 1; r <= 24; ++r)
+      for (int c = 1; c <= 80; ++c) {
+        const Cell& cell = CellAt(r, c);
+        if ((r == 5 && c >= 64 && c < 79) || cell.ch == ' ') continue;
+        EXPECT_FALSE(cell.fg == f.fg && cell.bg == f.bg) << r << "," << c;
+      }
+  }
+  p.MonitorType = 2;
+  BuildColourTable(p);
   // Adding: nothing while no parent is typed, then the F of the parents as they come.
   shown.clear();
   Keys({"12-1", keys::Enter, "1997", keys::Enter, keys::Down, keys::Down, "12-0", keys::Enter,
-        "1996", keys::Enter, keys::End, "n", "n"});
+        "1996", keys::Enter, keys::End, keys::Esc, "n"});
   Run([](Program& q) { AddPairs(q, q.CurrentBreeder); });
   ASSERT_GE(shown.size(), 6u);
   EXPECT_EQ(shown[0], "");

@@ -29,7 +29,7 @@ TEST_F(PairInbreedingReport, EveryCardHighestFirstMarkedFromACousinMatingAndPrin
   // Siblings and father with daughter tie at 25 %: the card numbers decide.
   EXPECT_EQ(TrimRight(TextAt(6, 3, 76)),
             "*2     12-1 (1997)                  12-2 (1997)                  25,00 %");
-  EXPECT_TRUE(HasRole(6, 3, RoleAttention));
+  EXPECT_TRUE(HasRole(6, 3, RoleMark));
   EXPECT_EQ(TextAt(7, 3, 2), "*4");
   EXPECT_EQ(TextAt(8, 3, 2), " 1");
   EXPECT_TRUE(HasRole(8, 3, RoleNormal));

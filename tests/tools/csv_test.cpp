@@ -285,3 +285,24 @@ TEST_F(CsvFiles, ATrialWritesNothingAndAnExistingCardIsReplacedOnlyWhenAsked) {
   EXPECT_EQ(ReadFile("12AB026.DAT"), first);
   EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);
 }
+
+// Young rings written either way are taken as written; one of another breeder's is imported and
+// told, as the card tells it.
+TEST_F(CsvFiles, AYoungRingOfAnotherBreederIsImportedAndTold) {
+  std::string out, err;
+  ASSERT_EQ(Tool({"importar", "--plantilla", Folder("hoja").string()}, out, &err), 0) << err;
+  std::string sheet = Slurp(Folder("hoja") / "parejas.csv");
+  const size_t at = sheet.find("501 502 503");
+  ASSERT_NE(at, std::string::npos);
+  sheet.replace(at, 11, "12AB-501 502 34CD-503");
+  std::ofstream(Folder("hoja") / "parejas.csv", std::ios::binary) << sheet;
+  ASSERT_EQ(Tool({"importar", Folder("hoja").string()}, out, &err), 0) << err;
+  EXPECT_NE(err.find("parejas.csv, línea 2, columna 23 (puesta1_anillas): aviso: la anilla "
+                     "34CD-503 es de otro criador"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("12AB-501"), std::string::npos) << err;
+  PairRecord card;
+  std::memcpy(&card, ReadFile("12AB026.DAT").data(), sizeof card);
+  EXPECT_EQ(Trimmed(card.clutches[0].rings), "12AB-501 502 34CD-503");
+}
