@@ -283,6 +283,7 @@ int Export(const Arguments& a) {
       a.words.empty() ? fs::path("exportacion-" + Today("%Y-%m-%d")) : fs::path(a.words[0]);
   ExportCounts counts;
   std::string error;
+  WarnOfStaleBase(c, a.dir);  // pajaros.csv is the base as it stands
   if (!ExportCsv(a.dir, destination, {a.delimiter, !a.noBom}, counts, error))
     return Fail(c, Show(error));
   std::cout << "Exportados " << counts.breeders << " criadores, " << counts.pairs << " parejas y "
