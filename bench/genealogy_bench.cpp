@@ -17,9 +17,9 @@
 #include "bench/scratch_folder.h"
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
+#include "data/card_lookups.h"
 #include "genealogy/ancestor_tree.h"
 #include "genealogy/descendant_search.h"
-#include "pairs/card_lookups.h"
 
 namespace fs = std::filesystem;
 

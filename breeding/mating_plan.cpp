@@ -162,6 +162,14 @@ std::string PlanHeading(const MatingPlan& plan, const MatingParameters& paramete
          Tx(" por macho como mucho): F media de las crías ") + PercentText(plan.meanF);
 }
 
+std::string PlanMarks(const MatingTable& t, const MatingPlan& plan,
+                      const MatingParameters& parameters) {
+  size_t marked = 0;
+  for (size_t h = 0; h < t.hens.size(); ++h) marked += PlanLineMarked(t, plan, h, parameters);
+  return Tx("* = F de las crías desde el umbral (") + PercentText(parameters.threshold) +
+         "): " + std::to_string(marked) + (marked == 1 ? Tx(" pareja") : Tx(" parejas"));
+}
+
 bool PlanLineMarked(const MatingTable& t, const MatingPlan& plan, size_t h,
                     const MatingParameters& parameters) {
   const int m = plan.maleOfHen[h];
@@ -171,12 +179,10 @@ bool PlanLineMarked(const MatingTable& t, const MatingPlan& plan, size_t h,
 std::string PlanLine(const MatingTable& t, const MatingPlan& plan, size_t h,
                      const MatingParameters& parameters, const BirdNames& names) {
   const int m = plan.maleOfHen[h];
-  std::string line = "H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]);
-  if (m < 0) return line + Tx(": sin macho (no hay bastantes)");
-  line += " con M" + std::to_string(m + 1) + " " + names.Name(t.males[m]) + "  F " +
-          PercentText(t.f[m][h]);
-  if (PlanLineMarked(t, plan, h, parameters)) line += Tx(" * (sobre el umbral)");
-  return line;
+  const std::string hen = Tx("Hembra ") + names.Name(t.hens[h]);
+  if (m < 0) return hen + Tx(": sin macho (no hay bastantes)");
+  return Tx("Macho ") + names.Name(t.males[m]) + " x " + hen + Tx(": F crías ") +
+         PercentText(t.f[m][h]) + (PlanLineMarked(t, plan, h, parameters) ? " *" : "");
 }
 
 std::vector<std::string> MatingPlanLines(const MatingTable& t, const MatingPlan& plan,
@@ -213,6 +219,7 @@ std::vector<std::string> MatingPlanLines(const MatingTable& t, const MatingPlan&
     lines.push_back("");
   }
   lines.push_back(PlanHeading(plan, parameters));
+  lines.push_back(PlanMarks(t, plan, parameters));
   for (size_t h = 0; h < t.hens.size(); ++h)
     lines.push_back("  " + PlanLine(t, plan, h, parameters, names));
   return lines;
@@ -229,21 +236,101 @@ void SeasonCandidates(const std::vector<PairRecord>& cards, std::vector<std::str
   }
 }
 
-int SexOnTheCards(const fs::path& dir, const std::string& key) {
-  std::vector<BreederRecord> breeders;
+std::vector<std::string> YoungOfSeason(const BirdBaseReader& base, const BirdNames& names,
+                                       const std::string& breederNumber, long season) {
+  std::vector<std::string> young;
+  const std::string number = TrimRight(breederNumber), digits = std::to_string(season);
+  for (size_t i = 0; i < base.Count(); ++i) {
+    const BirdRecord& r = base.At(i);
+    // A young bird has parents on record: an adult alone has none.
+    if (TrimRightView(std::string_view(r.fatherKey, 15)).empty() &&
+        TrimRightView(std::string_view(r.motherKey, 15)).empty())
+      continue;
+    const BirdPartViews parts = names.SplitViews(std::string_view(r.birdKey, 15));
+    if (parts.breeder == number && parts.year == digits) young.push_back(Trimmed(r.birdKey));
+  }
+  young.erase(std::unique(young.begin(), young.end()), young.end());
+  return young;
+}
+
+PlanCandidates CandidatesForSeason(const fs::path& dir, const BirdBaseReader& base,
+                                   const char (&breederNumber)[4], long year,
+                                   const CardSexes& cards, const RememberedSexes& remembered) {
+  PlanCandidates out;
+  std::vector<PairRecord> season;
   std::string error;
-  if (!ReadAllBreeders(dir, breeders, error)) return 0;
-  bool male = false, hen = false;
-  std::vector<PairRecord> cards;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    std::string number, digits;
-    if (!SeasonOfFileName(entry.path().filename().string(), breeders, number, digits)) continue;
-    if (!ReadSeasonPairs(entry.path(), cards, error)) continue;
-    for (const PairRecord& c : cards) {
-      male |= AdultBirdKey(c.male.ring, c.male.year) == key;
-      hen |= AdultBirdKey(c.female.ring, c.female.year) == key;
+  const DataDirectoryListing listing(dir);
+  if (const auto own = listing.Find(PairFileName(breederNumber, year))) {
+    if (!ReadSeasonPairs(*own, season, out.error)) return out;
+    if (!season.empty()) {
+      out.fromCards = true;
+      out.seasons = {year};
+      SeasonCandidates(season, out.males, out.hens);
+      return out;
     }
   }
-  return male == hen ? 0 : male ? 1 : 2;
+  // The breeder's last two seasons with cards before this one.
+  std::vector<std::pair<long, std::vector<PairRecord>>> before;
+  for (long y = year - 1; y >= std::max(0L, year - 100) && before.size() < 2; --y) {
+    const auto path = listing.Find(PairFileName(breederNumber, y));
+    if (!path) continue;
+    if (!ReadSeasonPairs(*path, season, out.error)) return out;
+    if (!season.empty()) before.push_back({y, season});
+  }
+  std::vector<std::string> seen;
+  const auto take = [&](const std::string& key) {
+    if (key.empty() || std::find(seen.begin(), seen.end(), key) != seen.end()) return;
+    seen.push_back(key);
+    bool contradiction = false;
+    const Sex sex = SexOfBird(key, cards, remembered, &contradiction);
+    if (contradiction) out.contradictions.push_back(key);
+    (sex == Sex::Male ? out.males : sex == Sex::Hen ? out.hens : out.unsexed).push_back(key);
+  };
+  for (auto it = before.rbegin(); it != before.rend(); ++it) {
+    out.seasons.push_back(it->first);
+    for (const PairRecord& card : it->second) {
+      take(AdultBirdKey(card.male.ring, card.male.year));
+      take(AdultBirdKey(card.female.ring, card.female.year));
+    }
+  }
+  if (!before.empty()) {
+    const BirdNames names = BirdNames::OfDataDirectory(dir);
+    for (const std::string& key :
+         YoungOfSeason(base, names, Trimmed(breederNumber), before.front().first))
+      take(key);
+  }
+  return out;
+}
+
+std::vector<std::string> CandidateLines(const PlanCandidates& c, const BirdBaseReader& base,
+                                        const BirdNames& names) {
+  std::vector<std::string> lines;
+  const auto year = [](long y) { return std::to_string(y); };
+  if (c.fromCards) {
+    lines.push_back(Tx("Los machos y las hembras de las fichas de ") + year(c.seasons.front()) +
+                    ".");
+  } else if (c.seasons.empty()) {
+    lines.push_back(Tx("Ni esta temporada ni las anteriores tienen fichas: añade los pájaros."));
+  } else {
+    std::string adults;
+    for (size_t k = 0; k < c.seasons.size(); ++k) adults += (k ? " y " : "") + year(c.seasons[k]);
+    lines.push_back(Tx("Temporada sin fichas: los adultos de las fichas de ") + adults +
+                    Tx(" y las crías de ") + year(c.seasons.back()) + ".");
+  }
+  const auto bird = [&](const std::string& key) {
+    const auto found = base.Find(key);
+    return "  " +
+           names.Name(key, found ? std::string_view(found->variety, 40) : std::string_view());
+  };
+  for (const auto& [title, list] : {std::pair{Tx("Machos:"), &c.males},
+                                    {Tx("Hembras:"), &c.hens},
+                                    {Tx("Sin sexo conocido (dáselo en Sexos):"), &c.unsexed}}) {
+    if (list->empty()) continue;
+    lines.push_back(title);
+    for (const std::string& key : *list) lines.push_back(bird(key));
+  }
+  for (const std::string& key : c.contradictions)
+    lines.push_back(Tx("Aviso: las fichas y la lista de sexos no dicen lo mismo de ") +
+                    names.Name(key) + ".");
+  return lines;
 }

@@ -10,6 +10,7 @@
 #include "breeding/inbreeding_mark.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
+#include "data/bird_sexes.h"
 #include "data/pair_record.h"
 
 // What a plan is asked for: how many hens a male may take, and the F from which a cell and a
@@ -52,6 +53,9 @@ MatingPlan PlanMatings(const std::vector<std::vector<double>>& f, int perMale);
 // heading, and each hen with her male (or none) and the F of their young, marked "*" from the
 // threshold on.
 std::string PlanHeading(const MatingPlan& plan, const MatingParameters& parameters);
+// What the marks are, and how many pairs of the plan bear one.
+std::string PlanMarks(const MatingTable& table, const MatingPlan& plan,
+                      const MatingParameters& parameters);
 std::string PlanLine(const MatingTable& table, const MatingPlan& plan, size_t hen,
                      const MatingParameters& parameters, const BirdNames& names);
 bool PlanLineMarked(const MatingTable& table, const MatingPlan& plan, size_t hen,
@@ -67,6 +71,26 @@ std::vector<std::string> MatingPlanLines(const MatingTable& table, const MatingP
 // key is left out.
 void SeasonCandidates(const std::vector<PairRecord>& cards, std::vector<std::string>& males,
                       std::vector<std::string>& hens);
-// What the cards of every enrolled breeder say of a bird: 1 male, 2 hen, 0 never a parent on a
-// card (or both).
-int SexOnTheCards(const std::filesystem::path& dir, const std::string& key);
+
+// The birds a plan of a breeder's season starts from. A season with cards: their males and
+// hens. A season not yet entered: the adults of the cards of the breeder's last two seasons and
+// the young ringed in the last of them (from the bird base), each with its sex from the cards'
+// slots, else from what the breeder answered; the young of no known sex wait apart for one.
+struct PlanCandidates {
+  bool fromCards = false;                   // the season's own cards
+  std::vector<long> seasons;                // where they came from, oldest first
+  std::vector<std::string> males, hens;     // keys
+  std::vector<std::string> unsexed;         // young of no known sex
+  std::vector<std::string> contradictions;  // a bird whose cards and answer disagree
+  std::string error;  // a season file that could not be read (Spanish, code page 437)
+};
+PlanCandidates CandidatesForSeason(const std::filesystem::path& dir, const BirdBaseReader& base,
+                                   const char (&breederNumber)[4], long year,
+                                   const CardSexes& cards, const RememberedSexes& remembered);
+// The young ringed in a breeder's season, as the bird base holds them: key order.
+std::vector<std::string> YoungOfSeason(const BirdBaseReader& base, const BirdNames& names,
+                                       const std::string& breederNumber, long season);
+// Where the candidates came from, and each of them with its year, variety and sex, as the screen
+// and the tool list them (code page 437).
+std::vector<std::string> CandidateLines(const PlanCandidates& candidates,
+                                        const BirdBaseReader& base, const BirdNames& names);

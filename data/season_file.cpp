@@ -6,6 +6,7 @@
 #include "data/breeder_file.h"
 #include "data/text_field.h"
 #include "io/writes.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,22 @@ bool CountPairs(const fs::path& dir, const char (&breederNumber)[4], const char 
   if (f.Refused() || f.IsOpen()) return true;
   error = f.Error();
   return false;
+}
+
+bool WriteSeasonPair(const fs::path& dir, const char (&breederNumber)[4],
+                     const char (&workingYear)[4], long n, const PairRecord& card,
+                     std::string& error) {
+  SeasonFile f(dir, breederNumber, workingYear);
+  if (f.Refused()) {
+    error =
+        Tx("El número de criador o el año de cría no sirven como nombre de archivo de parejas.");
+    return false;
+  }
+  if (!f.IsOpen() || !f.Write(n > 0 ? n : f.Count() + 1, &card)) {
+    error = f.Error();
+    return false;
+  }
+  return true;
 }
 
 bool IsRangeYear(double year) {

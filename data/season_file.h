@@ -20,6 +20,13 @@ class SeasonFile : public RecordFile {
       : RecordFile(dir, PairFileName(breederNumber, workingYear), kPairRecordSize) {}
 };
 
+// Writes a card as record n of the breeder's season file, or after its last whole card when n is
+// 0: the one way "Altas", "Bajas", "Modificación" and the plan's cards are written. False, with
+// the reason in Spanish, when the name is refused or the file cannot be written.
+bool WriteSeasonPair(const std::filesystem::path& dir, const char (&breederNumber)[4],
+                     const char (&workingYear)[4], long n, const PairRecord& card,
+                     std::string& error);
+
 // The number of whole pairs of the season; 0 when the name is refused or the file cannot be
 // opened.
 long CountPairs(const std::filesystem::path& dir, const char (&breederNumber)[4],

@@ -32,7 +32,7 @@ found=0
 for f in ./*; do
   [ -f "$f" ] || continue
   case "$(basename "$f" | tr '[:lower:]' '[:upper:]')" in
-    *.DAT|*.BAK|ZORVEL.CFG|ZORVEL-BASE.TXT) ;;
+    *.DAT|*.BAK|ZORVEL.CFG|ZORVEL-BASE.TXT|ZORVEL-SEXOS.TXT) ;;
     *) continue ;;
   esac
   if [ "$found" = 0 ]; then

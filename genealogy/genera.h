@@ -13,5 +13,7 @@ void ShowDescendants(Program& p);
 // "[5] Consanguinidad": F of a bird, or of the young of a male and a hen, and the common
 // ancestors' shares.
 void ShowInbreeding(Program& p);
-// "[6] Plan de cruces": the males x hens table of a season and the least inbred plan.
-void ShowMatingPlan(Program& p);
+// "[6] Plan de cruces": the candidates of a season, the males x hens table, the least inbred
+// plan, the young's sexes; 1 when the plan was kept as cards of the season (the regeneration
+// question is then due, as after "Altas"), 0 otherwise.
+int ShowMatingPlan(Program& p);

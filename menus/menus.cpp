@@ -104,7 +104,10 @@ void GeneralQueriesMenu(Program& p) {
                {{3, 10, "[3] Regenerar base"}, RegenerateBirdBase},
                {{4, 13, "[4] Vuelta al menu ppal."}, {}},
                {{5, 11, "[5] Consanguinidad"}, ShowInbreeding},
-               {{6, 12, "[6] Plan de cruces"}, ShowMatingPlan}},
+               {{6, 12, "[6] Plan de cruces"},
+                [](Program& q) {
+                  if (ShowMatingPlan(q) == 1 && AskAboutRegeneration(q)) RegenerateBirdBase(q);
+                }}},
               4});
 }
 

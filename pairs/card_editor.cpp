@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/card_fields.h"
+#include "data/card_lookups.h"
 #include "data/text_field.h"
-#include "pairs/card_lookups.h"
 #include "pairs/pair_card.h"
 #include "shell/field_editor.h"
 #include "shell/screenkit.h"

@@ -43,10 +43,9 @@ bool ReadPair(Program& p, const BreederRecord& b, long n) {
 
 // Writes CurrentPair as record n (count + 1 when n is 0) and marks the pair data changed.
 bool WritePair(Program& p, const BreederRecord& b, long n) {
-  SeasonFile f(p.dir, b.breederNumber, b.workingYear);
-  if (!OpenSeason(p, f)) return false;
-  if (!f.Write(n > 0 ? n : f.Count() + 1, &p.CurrentPair)) {
-    ShowFailure(p, Tx("La pareja no se ha guardado. ") + f.Error());
+  std::string error;
+  if (!WriteSeasonPair(p.dir, b.breederNumber, b.workingYear, n, p.CurrentPair, error)) {
+    ShowFailure(p, Tx("La pareja no se ha guardado. ") + error);
     return false;
   }
   p.PairDataChanged = 1;
@@ -205,7 +204,8 @@ void ModifyPairs(Program& p, BreederRecord& breeder) {
     const int16_t stored = p.CurrentPair.status;
     p.CurrentPair.status = BeingModified;
     ShowPair(p, breeder, selected);
-    if (EditUntilConfirmed(p, SeasonOf(p, breeder, selected), " ¿Los datos son correctos? (s/n) ")) {
+    if (EditUntilConfirmed(p, SeasonOf(p, breeder, selected),
+                           " ¿Los datos son correctos? (s/n) ")) {
       p.CurrentPair.status = Active;
       if (!WritePair(p, breeder, selected)) return;
     } else {

@@ -23,6 +23,7 @@
 #include "data/bird_base_origin.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
+#include "data/bird_sexes.h"
 #include "data/breeder_file.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
@@ -350,29 +351,37 @@ int MatingPlanCommand(const Arguments& a) {
   if (a.words.size() != 2)
     return UsageError(c, a.words.size() < 2 ? "pide el criador y el año de la temporada"
                                             : "sobran datos: " + a.words[2]);
-  char number[4], year[4];
+  long season = 0;
+  if (!WholeNumber(a.words[1], 1, 9999, season))
+    return UsageError(c, "el año de la temporada es un número de 1 a 9999, no " + a.words[1]);
+  char number[4];
   Store(number, ToUpper(Tx(a.words[0])));
-  Store(year, Tx(a.words[1]));
-  const auto path = DataFilePath(a.dir, PairFileName(number, year));
-  std::error_code ec;
-  std::vector<PairRecord> cards;
-  std::string error;
-  if (!path || !fs::exists(*path, ec))
-    return Fail(c, "no hay parejas del criador " + a.words[0] + " en " + a.words[1]);
-  if (!ReadSeasonPairs(*path, cards, error)) return Fail(c, Show(error));
-  std::vector<std::string> males, hens;
-  SeasonCandidates(cards, males, hens);
-  if (males.empty() || hens.empty())
-    return Fail(c, "las fichas de esa temporada no tienen machos y hembras con anilla de criador");
   const BirdBaseReader base(a.dir, nullptr, false);
   if (base.Failed()) return Fail(c, Show(base.Error()));
   WarnOfStaleBase(c, a.dir);
-  MatingTable table;
-  if (!BuildMatingTable(base, males, hens, table, error)) return Fail(c, Show(error));
-  const MatingPlan plan = PlanMatings(table.f, a.plan.perMale);
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
-  std::cout << "Plan de cruces del criador " << a.words[0] << ", temporada " << a.words[1]
-            << "\n\n";
+  // The season's cards, or for a season not yet entered the birds the breeder has.
+  const CardSexes sexes = SexesOnTheCards(a.dir);
+  if (!sexes.error.empty()) return Fail(c, Show(sexes.error));
+  const PlanCandidates candidates =
+      CandidatesForSeason(a.dir, base, number, season, sexes, RememberedSexes::Of(a.dir));
+  if (!candidates.error.empty()) return Fail(c, Show(candidates.error));
+  std::cout << "Plan de cruces del criador " << Show(TrimRight(Whole(number))) << ", temporada "
+            << season << "\n\n";
+  const std::vector<std::string> lines = CandidateLines(candidates, base, names);
+  std::cout << Show(lines.front()) << "\n";
+  if (!candidates.fromCards)
+    for (size_t i = 1; i < lines.size(); ++i) std::cout << Show(lines[i]) << "\n";
+  std::cout << "\n";
+  if (candidates.males.empty() || candidates.hens.empty())
+    return Fail(c,
+                "faltan machos o hembras para un plan; las crías sin sexo conocido se marcan "
+                "en la pantalla del plan (Consultas generales, 6, tecla S)");
+  MatingTable table;
+  std::string error;
+  if (!BuildMatingTable(base, candidates.males, candidates.hens, table, error))
+    return Fail(c, Show(error));
+  const MatingPlan plan = PlanMatings(table.f, a.plan.perMale);
   for (const std::string& line : MatingPlanLines(table, plan, a.plan, names))
     std::cout << Show(line) << "\n";
   if (!a.csv.empty()) {
@@ -481,7 +490,10 @@ const std::vector<Command>& Commands() {
        "el parentesco medio de cada pájaro, y el plan que da a cada hembra un macho (cada\n"
        "macho con K hembras como mucho, 2 si no se dice) con la F media de las crías más baja\n"
        "posible. Las casillas y parejas desde el umbral P (6,25 % si no se dice) se marcan con\n"
-       "*. --csv guarda la tabla y el plan para una hoja de cálculo.\n",
+       "*. --csv guarda la tabla y el plan para una hoja de cálculo. Para una temporada que\n"
+       "aún no tiene fichas, los candidatos son los adultos de las fichas de las dos últimas\n"
+       "temporadas del criador y las crías de la última, con el sexo de las fichas o el dado\n"
+       "en la lista de sexos de la pantalla del plan.\n",
        {kHelpOption,
         kDirOption,
         {"por-macho", nullptr, kPerMale, true},

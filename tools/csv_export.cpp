@@ -359,10 +359,17 @@ bool ExportMatingPlan(const fs::path& destination, const MatingTable& table, con
     rows.EndRow();
   }
   pairs.Write(text);
-  if (!folder.IsOpen() || !cells.Finish() || !pairs.Finish() || !folder.Commit()) {
-    error = Tx("No se pudo escribir ") + destination.string() + ": " +
-            (folder.IsOpen() ? cells.Reason() : folder.Reason()) + ".";
-    return false;
-  }
-  return true;
+  // The reason told is the one of what failed: the folder, a file, or the folder's rename.
+  std::string reason;
+  if (!folder.IsOpen())
+    reason = folder.Reason();
+  else if (!cells.Finish())
+    reason = cells.Reason();
+  else if (!pairs.Finish())
+    reason = pairs.Reason();
+  else if (!folder.Commit())
+    reason = folder.Reason();
+  if (reason.empty()) return true;
+  error = Tx("No se pudo escribir ") + destination.string() + ": " + reason + ".";
+  return false;
 }

@@ -51,8 +51,8 @@ TEST_F(NumbersInEveryLocale, TheSameBytesUnderCAndASpanishLocale) {
   const std::string inSpanish = Everything();
   std::setlocale(LC_ALL, before.c_str());
   EXPECT_EQ(inSpanish, inC);
-  EXPECT_NE(inC.find("  11.1%"), std::string::npos) << inC;      // the screen's masks
-  EXPECT_NE(inC.find(",11.1,12.5,"), std::string::npos) << inC;  // the CSV's columns
-  EXPECT_NE(inC.find("F 25,00 %"), std::string::npos) << inC;    // our Spanish texts
+  EXPECT_NE(inC.find("  11.1%"), std::string::npos) << inC;              // the screen's masks
+  EXPECT_NE(inC.find(",11.1,12.5,"), std::string::npos) << inC;          // the CSV's columns
+  EXPECT_NE(inC.find(Tx("F crías 25,00 %")), std::string::npos) << inC;  // our Spanish texts
   EXPECT_NE(inC.find("0.0012,50 %"), std::string::npos) << inC;
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <random>
 
+#include "data/bird_base.h"
+#include "data/bird_sexes.h"
 #include "tests/support/bird_family.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
@@ -96,4 +98,53 @@ TEST_F(MatingTableTest, EachCellIsTheFOfTheYoungAndEachBirdHasItsMean) {
   EXPECT_DOUBLE_EQ(t.henMean[0], 0.125);
   EXPECT_EQ(t.maleVarieties[0], "Verde");
   EXPECT_EQ(t.henVarieties[1], "");
+}
+
+// A season not yet entered starts from the birds the breeder has: the adults of the last two
+// seasons' cards and the young of the last one, each by its sex from the cards, else from what
+// the breeder answered; a season with cards starts from them.
+class PlanCandidatesTest : public ProgramTest {
+ protected:
+  PlanCandidatesTest() {
+    WriteFile(kBreederFile, Bytes(MakeBreeder("12AB", "2026")));
+    WriteSeason("12AB024.DAT", {MakePair("12AB-1", "2022", "12AB-2", "2022")});
+    WriteSeason("12AB025.DAT", {MakePair("12AB-3", "2023", "12AB-4", "2023")});
+    // The young of 2025, of 3 and 4; and 1 of 2022 recorded as a founder.
+    Family()
+        .Child("12AB1012025", "12AB32023", "12AB42023")
+        .Child("12AB1022025", "12AB32023", "12AB42023")
+        .Child("12AB1032025", "12AB32023", "12AB42023")
+        .Child("12AB12022", "", "")
+        .WriteBase(dir);
+  }
+  PlanCandidates For(long year) {
+    return CandidatesForSeason(dir, BirdBaseReader(dir), reinterpret_cast<const char(&)[4]>(number),
+                               year, SexesOnTheCards(dir), RememberedSexes::Of(dir));
+  }
+  char number[4] = {'1', '2', 'A', 'B'};
+};
+
+TEST_F(PlanCandidatesTest, TheBirdsABreederHasForASeasonNotYetEntered) {
+  RememberedSexes sexes;
+  sexes.Set("12AB1012025", Sex::Male);
+  sexes.Set("12AB32023", Sex::Hen);  // the cards say male: they win, and it is told
+  std::string error;
+  ASSERT_TRUE(sexes.Save(dir, error)) << error;
+  EXPECT_EQ(ReadFile(kBirdSexesFile), "zorvel sexos 1\nM 12AB1012025\nH 12AB32023\n");
+  const PlanCandidates c = For(2026);
+  EXPECT_FALSE(c.fromCards);
+  EXPECT_EQ(c.seasons, (std::vector<long>{2024, 2025}));
+  EXPECT_EQ(c.males, (std::vector<std::string>{"12AB12022", "12AB32023", "12AB1012025"}));
+  EXPECT_EQ(c.hens, (std::vector<std::string>{"12AB22022", "12AB42023"}));
+  EXPECT_EQ(c.unsexed, (std::vector<std::string>{"12AB1022025", "12AB1032025"}));
+  EXPECT_EQ(c.contradictions, (std::vector<std::string>{"12AB32023"}));
+  const std::vector<std::string> lines =
+      CandidateLines(c, BirdBaseReader(dir), BirdNames({"12AB"}));
+  EXPECT_EQ(cp437::ToUtf8(lines[0]),
+            "Temporada sin fichas: los adultos de las fichas de 2024 y 2025 y las crías de 2025.");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), Tx("  12AB-101 (2025) Verde")), lines.end());
+  // A season with cards: its own males and hens.
+  const PlanCandidates own = For(2025);
+  EXPECT_TRUE(own.fromCards);
+  EXPECT_EQ(own.males, (std::vector<std::string>{"12AB32023"}));
 }

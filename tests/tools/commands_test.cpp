@@ -177,10 +177,13 @@ TEST_F(ToolCommands, TheMatingPlanOfASeasonAsTextAndForASpreadsheet) {
   EXPECT_NE(out.find("\n  M2    0,00   0,00 \n"), std::string::npos) << out;
   // One hen a male: 1 with 2 and 4 with 3 (mean 12,5 %) beats 1 with 3 and 4 with 2 (18,75 %).
   EXPECT_NE(out.find("F media de las crías 12,50 %"), std::string::npos) << out;
-  EXPECT_NE(out.find("  H1 AB12-2 (1999) con M1 AB12-1 (1999)  F 25,00 % * (sobre el umbral)"),
+  EXPECT_NE(out.find("  Macho AB12-1 (1999) x Hembra AB12-2 (1999): F crías 25,00 % *\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("  H2 AB12-3 (2000) con M2 AB12-4 (1999)  F 0,00 %"), std::string::npos);
+  EXPECT_NE(out.find("  Macho AB12-4 (1999) x Hembra AB12-3 (2000): F crías 0,00 %\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("* = F de las crías desde el umbral (6,25 %): 1 pareja\n"), std::string::npos);
+  EXPECT_NE(out.find("Los machos y las hembras de las fichas de 2000."), std::string::npos);
   const std::string plan = ReadFile("plan/plan.csv");
   EXPECT_NE(plan.find("AB12-2 (1999),AB12-1 (1999),25.00\r\n"), std::string::npos) << plan;
   EXPECT_EQ(Tool({"cruces", "AB12", "2000", "--umbral", "abc"}, out, &err), 2);

@@ -1,4 +1,4 @@
-#include "pairs/card_lookups.h"
+#include "data/card_lookups.h"
 
 #include "data/bird_base.h"
 #include "tests/support/program_fixture.h"

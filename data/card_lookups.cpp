@@ -1,4 +1,4 @@
-#include "pairs/card_lookups.h"
+#include "data/card_lookups.h"
 
 #include "data/bird_base.h"
 #include "data/breeder_file.h"
@@ -27,4 +27,21 @@ std::string FindVarietyOfBird(const BirdBaseReader& base, std::string_view ring,
   std::string key = r.substr(0, dash) + r.substr(dash + 1) + TrimRight(year);
   auto bird = base.Find(key);
   return bird ? Trimmed(bird->variety) : std::string();
+}
+
+bool CardOfPair(const std::filesystem::path& dir, const BirdBaseReader& base,
+                const BirdNames& names, const std::string& maleKey, const std::string& henKey,
+                PairRecord& card) {
+  ClearPair(card);
+  card.status = Active;
+  for (const auto& [parent, key] : {std::pair{&card.male, &maleKey}, {&card.female, &henKey}}) {
+    const BirdParts parts = names.Split(*key);
+    const std::string ring = parts.breeder + "-" + parts.ring;
+    if (ring.size() > sizeof parent->ring || parts.year.size() > sizeof parent->year) return false;
+    Store(parent->ring, ring);
+    Store(parent->year, parts.year);
+    Store(parent->variety, FindVarietyOfBird(base, Whole(parent->ring), Whole(parent->year)));
+    Store(parent->origin, FindBreederByRing(dir, Whole(parent->ring)));
+  }
+  return true;
 }
