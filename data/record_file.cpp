@@ -189,6 +189,12 @@ bool RecordFile::ReadAll(std::vector<char>& out) {
   return n == 0 || ReadBlock(1, n, out.data());
 }
 
+bool RecordFile::TruncateTo(long count) {
+  if (fd_ < 0) return false;
+  if (sys::Ftruncate(fd_, static_cast<off_t>(length_ * count)) != 0) return Fail("escribir");
+  return true;
+}
+
 bool RecordFile::Write(long n, const void* record) {
   if (fd_ < 0) return false;
   if (!writable_) {

@@ -51,6 +51,8 @@ class RecordFile {
   // Records are numbered from 1. Each returns false on failure and keeps the reason.
   bool Read(long n, void* record);
   bool Write(long n, const void* record);
+  // Cuts the file back to its first count records: what appends made is taken back.
+  bool TruncateTo(long count);
   // Records first ... first + count - 1 into out, in one read.
   bool ReadBlock(long first, long count, void* out);
   // Every whole record, in one read.

@@ -40,6 +40,32 @@ bool WriteSeasonPair(const fs::path& dir, const char (&breederNumber)[4],
   return true;
 }
 
+bool AppendSeasonPairs(const fs::path& dir, const char (&breederNumber)[4],
+                       const char (&workingYear)[4], const std::vector<PairRecord>& cards,
+                       std::string& error) {
+  const auto path = DataFilePath(dir, PairFileName(breederNumber, workingYear));
+  std::error_code ec;
+  const bool existed = path && fs::exists(*path, ec);
+  long before = 0;
+  if (existed) {
+    SeasonFile f(dir, breederNumber, workingYear);
+    before = f.Count();
+  }
+  for (const PairRecord& card : cards) {
+    if (WriteSeasonPair(dir, breederNumber, workingYear, 0, card, error)) continue;
+    // Taken back: the file as it was, or none when there was none.
+    if (!existed && path) {
+      if (!RemoveFile(*path)) error += " " + Tx("Queda un archivo de parejas a medias.");
+      return false;
+    }
+    SeasonFile f(dir, breederNumber, workingYear);
+    if (!f.IsOpen() || !f.TruncateTo(before))
+      error += " " + Tx("Las primeras fichas nuevas no se han podido quitar: ") + f.Error();
+    return false;
+  }
+  return true;
+}
+
 bool IsRangeYear(double year) {
   return year >= 0 && year <= kLastYear;
 }

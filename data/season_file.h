@@ -26,6 +26,11 @@ class SeasonFile : public RecordFile {
 bool WriteSeasonPair(const std::filesystem::path& dir, const char (&breederNumber)[4],
                      const char (&workingYear)[4], long n, const PairRecord& card,
                      std::string& error);
+// Several new cards after the last, as WriteSeasonPair appends them one by one; all of them or,
+// when one cannot be written, none (the file is cut back to its cards before).
+bool AppendSeasonPairs(const std::filesystem::path& dir, const char (&breederNumber)[4],
+                       const char (&workingYear)[4], const std::vector<PairRecord>& cards,
+                       std::string& error);
 
 // The number of whole pairs of the season; 0 when the name is refused or the file cannot be
 // opened.

@@ -14,6 +14,7 @@
 #include "data/bird_name.h"
 #include "data/bird_sexes.h"
 #include "data/card_lookups.h"
+#include "data/record_file.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
 #include "genealogy/genera.h"
@@ -311,12 +312,16 @@ bool SaveCards(Program& p, const BirdBaseReader& base, Planner& pl, const BirdNa
               " parejas del plan en la temporada " + cp437::ToUtf8(pl.season) + "? (s/n) ");
   SetColourRole(p, RoleNormal);
   if (AskYesNo(p) != 0) return false;
+  // The season's cards as they are, read without making the file.
   std::vector<PairRecord> existing;
-  {
-    SeasonFile f(p.dir, pl.number, pl.seasonField);
-    if (f.IsOpen() && !f.ReadAllAs(existing)) existing.clear();
+  const auto path = DataFilePath(p.dir, PairFileName(pl.number, pl.seasonField));
+  std::error_code ec;
+  std::string error;
+  if (path && std::filesystem::exists(*path, ec) && !ReadSeasonPairs(*path, existing, error)) {
+    ShowFailure(p, Tx("No se puede leer el archivo de parejas. ") + error);
+    return false;
   }
-  long made = 0;
+  std::vector<PairRecord> made;
   std::vector<std::string> skipped;
   for (size_t h = 0; h < pl.plan.maleOfHen.size(); ++h) {
     const int m = pl.plan.maleOfHen[h];
@@ -332,16 +337,16 @@ bool SaveCards(Program& p, const BirdBaseReader& base, Planner& pl, const BirdNa
       skipped.push_back(names.Name(male) + " x " + names.Name(hen));
       continue;
     }
-    std::string error;
-    if (!WriteSeasonPair(p.dir, pl.number, pl.seasonField, 0, card, error)) {
-      ShowFailure(p, Tx("No se han creado todas las fichas. ") + error);
-      return made > 0;
-    }
-    ++made;
-    p.PairDataChanged = 1;
+    made.push_back(card);
   }
-  std::string told = Tx("Creadas ") + std::to_string(made) +
-                     (made == 1 ? Tx(" ficha") : Tx(" fichas")) + Tx(" en la temporada ") +
+  // All the plan's cards, or none of them.
+  if (!made.empty() && !AppendSeasonPairs(p.dir, pl.number, pl.seasonField, made, error)) {
+    ShowFailure(p, Tx("No se ha creado ninguna ficha. ") + error);
+    return false;
+  }
+  if (!made.empty()) p.PairDataChanged = 1;
+  std::string told = Tx("Creadas ") + std::to_string(made.size()) +
+                     (made.size() == 1 ? Tx(" ficha") : Tx(" fichas")) + Tx(" en la temporada ") +
                      pl.season + ".";
   if (!skipped.empty())
     told += " " + std::to_string(skipped.size()) +
@@ -349,7 +354,7 @@ bool SaveCards(Program& p, const BirdBaseReader& base, Planner& pl, const BirdNa
                                    : " parejas ya tenían ficha o su anilla no cabe: ") +
             skipped.front() + (skipped.size() > 1 ? ", ..." : ".");
   ShowFailure(p, told);
-  return made > 0;
+  return !made.empty();
 }
 
 // The breeder, the season, the hens a male may take and the threshold; false when left. A value

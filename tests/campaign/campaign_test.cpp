@@ -73,7 +73,8 @@ class Campaign : public ProgramTest {
     PairRecord b = MakePair("12-3", "1996", "12-4", "1997");
     WriteFile("12998.DAT", Bytes(a) + Bytes(b));
     WriteFile("34999.DAT", Bytes(MakePair("34-1", "1998", "12-10", "1998")));
-    WriteFile(kBirdBaseFile, Bytes(MakeBirdRecord("12101998", "", "1211996", "1221996")));
+    WriteFile(kBirdBaseFile, Bytes(MakeBirdRecord("12101998", "", "1211996", "1221996")) +
+                                 Bytes(MakeBirdRecord("12111998", "", "1211996", "1221996")));
     p.CurrentBreeder = MakeBreeder("12", "1998", "Ana");
     p.CurrentPair = {};
     p.PairDataChanged = 0;
@@ -291,6 +292,17 @@ TEST_F(Campaign, EveryFailingCallIsToldOrChangesNothingAndLeavesWholeFiles) {
               ManageBreeders),
        {},
        ""},
+      {"a young bird's sex given",
+       screen({keys::Enter, "1999", keys::Enter, keys::Enter, keys::Enter, "s", keys::Down, "m",
+               keys::Esc, keys::Esc},
+              [](Program& q) { ShowMatingPlan(q); }),
+       {},
+       ""},
+      {"plan kept as cards",
+       screen({keys::Enter, "1999", keys::Enter, keys::Enter, keys::Enter, "g", "s"},
+              [](Program& q) { ShowMatingPlan(q); }),
+       {},
+       ""},
       {"options", screen({" ", keys::Enter}, ShowOptionsScreen), {"zorvel.cfg"}, ""},
       {"delete a breeder", screen({keys::Del, "s", "x", keys::Esc}, ManageBreeders), {}, ""},
       {"regenerate",
@@ -352,12 +364,17 @@ TEST_F(Campaign, EveryFailingCallIsToldOrChangesNothingAndLeavesWholeFiles) {
     SCOPED_TRACE(op.name);
     // What the operation does when nothing fails: its calls, and the files it leaves.
     Club();
+    const auto untouched = DataFiles(dir, op.output);
     system_faults::Disarm();
     const std::string fine = op.run();
     std::vector<long> calls;
     for (const Fault& f : EveryKindOfCall()) calls.push_back(system_faults::Seen(f.call));
     EXPECT_EQ(fine.find("No se"), std::string::npos) << fine;
     const auto success = DataFiles(dir, op.output);
+    // Each operation writes something when nothing fails: a data file, or its output.
+    std::error_code exists;
+    EXPECT_TRUE(success != untouched || (!op.output.empty() && fs::exists(dir / op.output, exists)))
+        << "writes nothing";
     ExpectWholeRecords(op.name);
     for (size_t k = 0; k < EveryKindOfCall().size(); ++k) {
       const Fault& fault = EveryKindOfCall()[k];
