@@ -83,6 +83,17 @@ void CsvWriter::Utf8(std::string_view utf8) {
   Quoted(start);
 }
 
+void CsvWriter::Utf8Text(std::string_view utf8) {
+  if (!SpreadsheetWouldChange(utf8)) return Utf8(utf8);
+  Separate();
+  Formula(utf8);
+}
+
+void CsvWriter::Figure(std::string_view digits) {
+  Separate();
+  text_ += digits;
+}
+
 void CsvWriter::Plain(std::string_view cp437Text) {
   const std::string_view value = Trimmed(cp437Text);
   if (StartsAsFormula(value)) {

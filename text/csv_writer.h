@@ -24,6 +24,10 @@ class CsvWriter {
   void Text(std::string_view cp437);
   // A text already in UTF-8 (a column's name), under the same rules as Plain.
   void Utf8(std::string_view utf8);
+  // A UTF-8 text kept as written, as Text keeps one of code page 437 (a fraction 97/200).
+  void Utf8Text(std::string_view utf8);
+  // A number already written out ("48.5000"), as it stands.
+  void Figure(std::string_view digits);
   void Number(long value);
   // A decimal number with a point, as the files' numeric columns hold them: 4.17.
   void Decimal(double value, int decimals);
