@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "breeding/colour_pairing.h"
+#include "breeding/colour_report.h"
 #include "breeding/inbreeding_summary.h"
 #include "breeding/kinship.h"
 #include "breeding/mating_plan.h"
@@ -25,6 +27,7 @@
 #include "data/bird_name.h"
 #include "data/bird_sexes.h"
 #include "data/breeder_file.h"
+#include "data/genetics_settings.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
@@ -51,6 +54,11 @@ struct Arguments {
   MatingParameters plan;
   std::string output, templateFolder, csv;
   char delimiter = ',';
+  // zorvel colores
+  std::optional<std::string> maleVariety, henVariety;
+  std::optional<CockPhase> phase;
+  std::optional<int> recombination;  // tenths of a percent
+  bool withoutLethal = false, carriersView = false, genotypeView = false;
 };
 
 enum OptionId {
@@ -67,7 +75,14 @@ enum OptionId {
   kPerMale,
   kThreshold,
   kCsv,
-  kAll
+  kAll,
+  kMaleVariety,
+  kHenVariety,
+  kPhase,
+  kRecombination,
+  kWithoutLethal,
+  kCarriersView,
+  kGenotypeView
 };
 
 struct Option {
@@ -436,6 +451,58 @@ int StatisticsCommand(const Arguments& a) {
   return 0;
 }
 
+// The colours a pair will give, from two typed varieties or two birds of the records.
+int ColoursCommand(const Arguments& a) {
+  const Command& c = CommandNamed("colores");
+  if (a.carriersView && a.genotypeView)
+    return UsageError(c, "--portadores y --genotipo no van juntas: elige una");
+  const bool typed = a.maleVariety || a.henVariety;
+  std::vector<std::string> birds;
+  if (typed) {
+    if (!a.maleVariety || !a.henVariety) return UsageError(c, "pide --macho y --hembra, las dos");
+    if (!a.words.empty())
+      return UsageError(c, "con --macho y --hembra no van pájaros: sobra " + a.words[0]);
+  } else {
+    birds = Birds(a.words, 2);
+    if (birds.empty())
+      return UsageError(c, a.words.empty()
+                               ? "pide las variedades (--macho, --hembra) o los dos pájaros"
+                               : std::string("pide el macho y la hembra, cada uno ") + kBirdWords);
+  }
+  const GeneticsSettingsReading read = ReadGeneticsSettings(a.dir);
+  for (const std::string& problem : read.problems)
+    std::cerr << "zorvel " << c.name << ": aviso: " << problem << "\n";
+  GeneticsSettings settings = read.settings;
+  if (a.recombination) settings.recombination[0] = *a.recombination;
+  if (a.withoutLethal) settings.lethalDominantWhite = false;
+
+  ColourPairing pairing;
+  if (typed) {
+    pairing = PairingOfVarieties(*a.maleVariety, *a.henVariety, settings);
+  } else {
+    const BirdBaseReader base(a.dir, nullptr, false);
+    if (base.Failed()) return Fail(c, Show(base.Error()));
+    pairing = PairingOfBirds(a.dir, base, BirdNames::OfDataDirectory(a.dir), birds[0], birds[1],
+                             settings);
+  }
+  for (const std::string& note : pairing.notes)
+    std::cerr << "zorvel " << c.name << ": aviso: " << note << "\n";
+  const ColourFootFacts facts{pairing.PhaseIsOpen(), a.phase.value_or(CockPhase::Unknown)};
+  CrossResult result;
+  std::string error;
+  if (!CrossOfPairing(pairing, facts.phase, settings, result, error)) return Fail(c, error);
+  const ColourView view = a.carriersView   ? ColourView::Carriers
+                          : a.genotypeView ? ColourView::Genotype
+                                           : ColourView::Visible;
+  if (!a.csv.empty()) {
+    OutputFile csv(a.csv);
+    if (!csv.Write(ColourCsv(result)) || !csv.Commit())
+      return Fail(c, "no se puede escribir " + a.csv + ": " + Show(csv.Reason()));
+  }
+  std::cout << ColourReport(result, view, settings, facts);
+  return 0;
+}
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"consanguinidad",
@@ -526,6 +593,34 @@ const std::vector<Command>& Commands() {
         {"reemplazar", nullptr, kReplace, false},
         {"plantilla", nullptr, kTemplate, true}},
        Import},
+      {"colores",
+       nullptr,
+       "Uso: zorvel colores --macho VARIEDAD --hembra VARIEDAD [--fase cis|trans|desconocida]\n"
+       "                    [--recombinacion P] [--sin-letal] [--portadores|--genotipo]\n"
+       "                    [--csv FICHERO] [--dir DIR]\n"
+       "     zorvel colores MACHO HEMBRA [las mismas opciones]\n",
+       "Los colores que dará una pareja: las crías machos y las hembras, cada clase con su\n"
+       "fracción exacta y su porcentaje, la más frecuente primero. La variedad se escribe como\n"
+       "en la ficha (\"Verde /bruno\", \"Ágata opal rojo mosaico\"), hasta 40 caracteres. Un\n"
+       "pájaro se escribe CRIADOR ANILLA AÑO o con la anilla de la ficha y el año (12AB-401\n"
+       "2026); su variedad sale de todas sus fichas. Lo que no se ve se supone sin factores.\n"
+       "--portadores nombra también lo que llevan ocultos y --genotipo da el genotipo. --fase\n"
+       "dice cómo lleva el macho dos portadores ligados al sexo: cis, en el mismo cromosoma;\n"
+       "trans, uno en cada uno (desconocida si no se dice: mitad y mitad). --recombinacion da\n"
+       "la de bruno-ágata (de 0 a 50 %, 3 si no se dice) y --sin-letal hace que el blanco\n"
+       "dominante doble viva. Los demás ajustes están en ZORGEN.CFG (Consultas generales, 7,\n"
+       "5). --csv guarda cada clase con su genotipo para una hoja de cálculo.\n",
+       {kHelpOption,
+        kDirOption,
+        {"macho", nullptr, kMaleVariety, true},
+        {"hembra", nullptr, kHenVariety, true},
+        {"fase", nullptr, kPhase, true},
+        {"recombinacion", nullptr, kRecombination, true},
+        {"sin-letal", nullptr, kWithoutLethal, false},
+        {"portadores", nullptr, kCarriersView, false},
+        {"genotipo", nullptr, kGenotypeView, false},
+        {"csv", nullptr, kCsv, true}},
+       ColoursCommand},
   };
   return commands;
 }
@@ -636,6 +731,38 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
         if (value.empty()) return UsageError(c, "a la opción " + word + " le falta su valor");
         a.csv = value;
         break;
+      case kMaleVariety:
+        a.maleVariety = value;
+        break;
+      case kHenVariety:
+        a.henVariety = value;
+        break;
+      case kPhase:
+        if (value == "cis")
+          a.phase = CockPhase::Cis;
+        else if (value == "trans")
+          a.phase = CockPhase::Trans;
+        else if (value == "desconocida")
+          a.phase = CockPhase::Unknown;
+        else
+          return UsageError(c, word + " es cis, trans o desconocida, no " + value);
+        break;
+      case kRecombination: {
+        int tenths = 0;
+        if (!ParseTenths(value, 0, 500, tenths))
+          return UsageError(c, word + " va de 0 a 50 (%), con un decimal como mucho, no " + value);
+        a.recombination = tenths;
+        break;
+      }
+      case kWithoutLethal:
+        a.withoutLethal = true;
+        break;
+      case kCarriersView:
+        a.carriersView = true;
+        break;
+      case kGenotypeView:
+        a.genotypeView = true;
+        break;
       case kDelimiter:
         if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n")
           return UsageError(c, word + " es un solo carácter que no sea comillas: " + value);
@@ -660,6 +787,7 @@ const char* ToolsHelp() {
          "  zorvel importar ORIGEN                     los CSV de vuelta a los archivos\n"
          "  zorvel cruces CRIADOR AÑO                  el plan de cruces de una temporada\n"
          "  zorvel estadisticas CRIADOR INICIO FINAL   el gráfico de las temporadas\n"
+         "  zorvel colores --macho V --hembra V        los colores que dará una pareja\n"
          "Un pájaro se escribe también con la anilla de la ficha y el año: 12AB-401 2026.\n"
          "Los nombres en inglés (inbreeding, pedigree, export; --pair, --generations,\n"
          "--delimiter, --output) siguen valiendo.\n";

@@ -1,0 +1,101 @@
+#include "breeding/bird_colours.h"
+
+#include <algorithm>
+
+#include "data/bird_base.h"
+#include "data/breeder_file.h"
+#include "data/record_file.h"
+#include "data/season_file.h"
+#include "data/text_field.h"
+#include "text/cp437.h"
+
+namespace fs = std::filesystem;
+
+CardVarieties VarietiesOnTheCards(const fs::path& dir) {
+  CardVarieties out;
+  std::vector<BreederRecord> breeders;
+  const auto file = DataFilePath(dir, kBreederFile);
+  std::error_code ec;
+  if (!file || !fs::exists(*file, ec)) return out;
+  if (!ReadAllBreeders(dir, breeders, out.error)) return out;
+  const long thisYear = ThisYear();
+  std::vector<PairRecord> cards;
+  std::string error;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string number, digits;
+    if (!SeasonOfFileName(entry.path().filename().string(), breeders, number, digits)) continue;
+    if (!ReadSeasonPairs(entry.path(), cards, error)) {
+      if (out.error.empty()) out.error = error;
+      continue;
+    }
+    const long season = SeasonOfDigits(digits, thisYear);
+    for (size_t i = 0; i < cards.size(); ++i)
+      for (const ParentEntry* parent : {&cards[i].male, &cards[i].female}) {
+        const std::string key = AdultBirdKey(parent->ring, parent->year);
+        if (key.empty()) continue;
+        out.byBird[key].push_back(
+            {Trimmed(parent->variety), TrimRight(number), season, static_cast<long>(i + 1)});
+      }
+  }
+  for (auto& [key, list] : out.byBird)
+    std::sort(list.begin(), list.end(), [](const CardVariety& a, const CardVariety& b) {
+      return a.season != b.season ? a.season < b.season
+             : a.breeder != b.breeder ? a.breeder < b.breeder
+                                      : a.pair < b.pair;
+    });
+  return out;
+}
+
+namespace {
+
+std::string Where(const CardVariety& c) {
+  return "'" + cp437::ToUtf8(c.variety) + "' (" + cp437::ToUtf8(c.breeder) + " " +
+         std::to_string(c.season) + ", pareja " + std::to_string(c.pair) + ")";
+}
+
+}  // namespace
+
+BirdColour ColourOfBird(const std::vector<CardVariety>& cards, Sex sex, const VarietyRules& rules,
+                        const std::string& name) {
+  BirdColour out;
+  ColourObservation seen = Unseen();
+  std::vector<std::pair<const CardVariety*, ColourObservation>> used;
+  const VarietyReading* latest = nullptr;
+  std::vector<VarietyReading> readings;
+  readings.reserve(cards.size());
+  for (const CardVariety& card : cards) {
+    if (TrimBoth(card.variety).empty()) continue;
+    readings.push_back(ReadVariety(cp437::ToUtf8(card.variety), sex, rules));
+    const VarietyReading& r = readings.back();
+    const std::string variety = cp437::ToUtf8(card.variety);
+    for (const std::string& w : r.warnings) out.notes.push_back(name + " " + variety + ": " + w);
+    if (!r.Used()) {
+      out.notes.push_back(name + " " + variety + ": " + r.error);
+      continue;
+    }
+    for (int l = 0; l < kLoci && out.error.empty(); ++l) {
+      if ((seen[l] & r.seen[l]) != 0) continue;
+      // The earlier card that says otherwise at this locus.
+      const CardVariety* other = used.front().first;
+      for (const auto& [c, s] : used)
+        if ((s[l] & r.seen[l]) == 0) {
+          other = c;
+          break;
+        }
+      out.error = name + ": anotado como " + Where(*other) + " y como " + Where(card);
+    }
+    if (!out.error.empty()) break;
+    for (int l = 0; l < kLoci; ++l) seen[l] &= r.seen[l];
+    used.push_back({&card, r.seen});
+    latest = &r;
+  }
+  if (!out.error.empty()) return out;
+  if (!latest) {
+    out.notes.push_back(name + " no tiene color anotado");
+    return out;
+  }
+  out.reading = *latest;
+  out.reading.seen = seen;
+  out.reading.warnings.clear();
+  return out;
+}

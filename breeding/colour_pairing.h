@@ -1,0 +1,36 @@
+// The two parents of a colour cross, from two typed varieties or two birds of the records, and
+// their young: what the screens, the card, the plan and zorvel colores share.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "breeding/colour_cross.h"
+#include "breeding/colour_variety.h"
+#include "data/bird_base_reader.h"
+#include "data/bird_name.h"
+#include "data/genetics_settings.h"
+
+struct ColourPairing {
+  VarietyReading cock, hen;
+  std::string cockLabel, henLabel;  // "macho 'Negro jaspe'", "12AB-401 (2026)"
+  // What stops the cross (UTF-8): "macho 'Verde pintón': no entiendo 'pinton'",
+  // "no encuentro 12AB-401 (2026)", "12AB-401 (2026) es hembra".
+  std::string error;
+  std::vector<std::string> notes;  // what was left out, UTF-8, one a line
+  bool PhaseIsOpen() const { return ::PhaseIsOpen(cock); }
+};
+
+// Two varieties as typed (UTF-8); one of more than 40 characters is no card's variety.
+ColourPairing PairingOfVarieties(const std::string& cock, const std::string& hen,
+                                 const GeneticsSettings& settings);
+// Two birds by key: each must be in the base or on a card, and neither of the other sex by the
+// cards or the sexes the breeder gave.
+ColourPairing PairingOfBirds(const std::filesystem::path& dir, const BirdBaseReader& base,
+                             const BirdNames& names, const std::string& cockKey,
+                             const std::string& henKey, const GeneticsSettings& settings);
+
+// The young of the pairing; false with the reason when a parent does not say enough.
+bool CrossOfPairing(const ColourPairing& pairing, CockPhase phase,
+                    const GeneticsSettings& settings, CrossResult& result, std::string& error);
