@@ -39,10 +39,19 @@ CardVarieties VarietiesOnTheCards(const fs::path& dir) {
   }
   for (auto& [key, list] : out.byBird)
     std::sort(list.begin(), list.end(), [](const CardVariety& a, const CardVariety& b) {
-      return a.season != b.season ? a.season < b.season
+      return a.season != b.season     ? a.season < b.season
              : a.breeder != b.breeder ? a.breeder < b.breeder
                                       : a.pair < b.pair;
     });
+  return out;
+}
+
+ColourRecords ColourRecordsOf(const fs::path& dir) {
+  ColourRecords out;
+  out.cards = VarietiesOnTheCards(dir);
+  out.sexes = SexesOnTheCards(dir);
+  out.remembered = RememberedSexes::Of(dir);
+  out.error = !out.cards.error.empty() ? out.cards.error : out.sexes.error;
   return out;
 }
 

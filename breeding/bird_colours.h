@@ -26,6 +26,15 @@ struct CardVarieties {
 };
 CardVarieties VarietiesOnTheCards(const std::filesystem::path& dir);
 
+// What the colours of birds are read from: the cards' varieties and the sexes, read once.
+struct ColourRecords {
+  CardVarieties cards;
+  CardSexes sexes;
+  RememberedSexes remembered;
+  std::string error;  // a file that could not be read (Spanish, code page 437)
+};
+ColourRecords ColourRecordsOf(const std::filesystem::path& dir);
+
 struct BirdColour {
   VarietyReading reading;
   std::string error;               // UTF-8: the cards disagree; the colour is then not used

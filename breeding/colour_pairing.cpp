@@ -14,67 +14,72 @@ size_t CodePoints(const std::string& utf8) {
 
 }  // namespace
 
-ColourPairing PairingOfVarieties(const std::string& cock, const std::string& hen,
-                                 const GeneticsSettings& settings) {
+ColourPairing PairingOf(const ColourRecords* records, const BirdBaseReader* base,
+                        const BirdNames* names, const ColourParentSource& cock,
+                        const ColourParentSource& hen, const GeneticsSettings& settings) {
   ColourPairing out;
   const VarietyRules rules{settings.mosaicSexLinked};
   for (bool isHen : {false, true}) {
-    const std::string& text = isHen ? hen : cock;
-    const std::string who = std::string(isHen ? "hembra" : "macho") + " '" + text + "'";
-    (isHen ? out.henLabel : out.cockLabel) = who;
-    if (CodePoints(text) > 40) {
-      if (out.error.empty()) out.error = who + ": tiene más de 40 caracteres";
+    const ColourParentSource& source = isHen ? hen : cock;
+    std::string& label = isHen ? out.henLabel : out.cockLabel;
+    VarietyReading& reading = isHen ? out.hen : out.cock;
+    const Sex sex = isHen ? Sex::Hen : Sex::Male;
+    if (source.key.empty()) {
+      label = std::string(isHen ? "hembra" : "macho") + " '" + source.variety + "'";
+      if (CodePoints(source.variety) > 40) {
+        out.error = label + ": tiene más de 40 caracteres";
+        return out;
+      }
+      reading = ReadVariety(source.variety, sex, rules);
+      for (const std::string& w : reading.warnings) out.notes.push_back(label + ": " + w);
+      if (!reading.Used()) {
+        out.error = label + ": " + reading.error;
+        return out;
+      }
       continue;
     }
-    VarietyReading r = ReadVariety(text, isHen ? Sex::Hen : Sex::Male, rules);
-    for (const std::string& w : r.warnings) out.notes.push_back(who + ": " + w);
-    if (!r.Used() && out.error.empty()) out.error = who + ": " + r.error;
-    (isHen ? out.hen : out.cock) = r;
-  }
-  return out;
-}
-
-ColourPairing PairingOfBirds(const std::filesystem::path& dir, const BirdBaseReader& base,
-                             const BirdNames& names, const std::string& cockKey,
-                             const std::string& henKey, const GeneticsSettings& settings) {
-  ColourPairing out;
-  const CardVarieties cards = VarietiesOnTheCards(dir);
-  if (!cards.error.empty()) {
-    out.error = cp437::ToUtf8(cards.error);
-    return out;
-  }
-  const CardSexes sexes = SexesOnTheCards(dir);
-  const RememberedSexes remembered = RememberedSexes::Of(dir);
-  const VarietyRules rules{settings.mosaicSexLinked};
-  for (bool isHen : {false, true}) {
-    const std::string& key = isHen ? henKey : cockKey;
-    const std::string name = cp437::ToUtf8(names.Name(key));
-    (isHen ? out.henLabel : out.cockLabel) = name;
-    const auto entries = cards.byBird.find(key);
-    if (entries == cards.byBird.end() && !base.Find(key)) {
-      out.error = "no encuentro " + name;
+    label = cp437::ToUtf8(names->Name(source.key));
+    if (!records->error.empty()) {
+      out.error = cp437::ToUtf8(records->error);
       return out;
     }
-    const Sex sex = SexOfBird(key, sexes, remembered);
-    if (sex == (isHen ? Sex::Male : Sex::Hen)) {
-      out.error = name + (isHen ? " es macho" : " es hembra");
+    const auto entries = records->cards.byBird.find(source.key);
+    if (entries == records->cards.byBird.end() && !base->Find(source.key)) {
+      out.error = "no encuentro " + label;
       return out;
     }
-    const BirdColour colour =
-        ColourOfBird(entries == cards.byBird.end() ? std::vector<CardVariety>{} : entries->second,
-                     isHen ? Sex::Hen : Sex::Male, rules, name);
+    if (SexOfBird(source.key, records->sexes, records->remembered) ==
+        (isHen ? Sex::Male : Sex::Hen)) {
+      out.error = label + (isHen ? " es macho" : " es hembra");
+      return out;
+    }
+    const BirdColour colour = ColourOfBird(
+        entries == records->cards.byBird.end() ? std::vector<CardVariety>{} : entries->second, sex,
+        rules, label);
     out.notes.insert(out.notes.end(), colour.notes.begin(), colour.notes.end());
     if (!colour.error.empty()) {
       out.error = colour.error;
       return out;
     }
-    (isHen ? out.hen : out.cock) = colour.reading;
+    reading = colour.reading;
   }
   return out;
 }
 
-bool CrossOfPairing(const ColourPairing& pairing, CockPhase phase,
-                    const GeneticsSettings& settings, CrossResult& result, std::string& error) {
+ColourPairing PairingOfVarieties(const std::string& cock, const std::string& hen,
+                                 const GeneticsSettings& settings) {
+  return PairingOf(nullptr, nullptr, nullptr, {"", cock}, {"", hen}, settings);
+}
+
+ColourPairing PairingOfBirds(const std::filesystem::path& dir, const BirdBaseReader& base,
+                             const BirdNames& names, const std::string& cockKey,
+                             const std::string& henKey, const GeneticsSettings& settings) {
+  const ColourRecords records = ColourRecordsOf(dir);
+  return PairingOf(&records, &base, &names, {cockKey, ""}, {henKey, ""}, settings);
+}
+
+bool CrossOfPairing(const ColourPairing& pairing, CockPhase phase, const GeneticsSettings& settings,
+                    CrossResult& result, std::string& error) {
   if (!pairing.error.empty()) {
     error = pairing.error;
     return false;

@@ -22,6 +22,16 @@ struct ColourPairing {
   bool PhaseIsOpen() const { return ::PhaseIsOpen(cock); }
 };
 
+// A parent: a bird of the records by key (code page 437), or else a variety as typed (UTF-8).
+struct ColourParentSource {
+  std::string key, variety;
+};
+struct ColourRecords;
+
+// The pairing of two parents; records, base and names are needed only for a bird.
+ColourPairing PairingOf(const ColourRecords* records, const BirdBaseReader* base,
+                        const BirdNames* names, const ColourParentSource& cock,
+                        const ColourParentSource& hen, const GeneticsSettings& settings);
 // Two varieties as typed (UTF-8); one of more than 40 characters is no card's variety.
 ColourPairing PairingOfVarieties(const std::string& cock, const std::string& hen,
                                  const GeneticsSettings& settings);
@@ -32,5 +42,5 @@ ColourPairing PairingOfBirds(const std::filesystem::path& dir, const BirdBaseRea
                              const std::string& henKey, const GeneticsSettings& settings);
 
 // The young of the pairing; false with the reason when a parent does not say enough.
-bool CrossOfPairing(const ColourPairing& pairing, CockPhase phase,
-                    const GeneticsSettings& settings, CrossResult& result, std::string& error);
+bool CrossOfPairing(const ColourPairing& pairing, CockPhase phase, const GeneticsSettings& settings,
+                    CrossResult& result, std::string& error);

@@ -10,6 +10,7 @@
 #include "breeders/enrolment.h"
 #include "data/record_file.h"
 #include "genealogy/genera.h"
+#include "genetics/genetics.h"
 #include "pairs/breeder_login.h"
 #include "pairs/pair_menu.h"
 #include "reports/blank_sheets.h"
@@ -97,7 +98,7 @@ void GeneralQueriesMenu(Program& p) {
   RunMenu(p, {" Consultas generales ",
               "Seleccione la opción y pulse [enter] ",
               '1',
-              '6',
+              '7',
               // Added items take free rows and the numbers after the specified ones.
               {{{1, 8, "[1] Buscar Ascendientes "}, ShowAncestorTree},
                {{2, 9, "[2] Buscar Descendientes"}, ShowDescendants},
@@ -107,8 +108,22 @@ void GeneralQueriesMenu(Program& p) {
                {{6, 12, "[6] Plan de cruces"},
                 [](Program& q) {
                   if (ShowMatingPlan(q) == 1 && AskAboutRegeneration(q)) RegenerateBirdBase(q);
-                }}},
+                }},
+               {{7, 14, "[7] Genética del color"}, GeneticsMenu}},
               4});
+}
+
+void GeneticsMenu(Program& p) {
+  RunMenu(p, {" Genética del color ",
+              "Seleccione la opción y pulse [enter] ",
+              '1',
+              '6',
+              {{{1, 8, "[1] Crías de una pareja"}, ShowPairColours},
+               {{2, 9, "[2] Portadores de un pájaro"}, ShowGeneticsInPreparation},
+               {{3, 10, "[3] Portadores de un factor"}, ShowGeneticsInPreparation},
+               {{4, 11, "[4] Revisar colores"}, ShowGeneticsInPreparation},
+               {{5, 12, "[5] Ajustes de genética"}, EditGeneticsSettings},
+               {{6, 13, "[6] Vuelta al menu anterior"}, {}}}});
 }
 
 void FilesMenu(Program& p) {

@@ -11,5 +11,7 @@ void MainMenu(Program& p);
 // regeneration when the pair menu asks for it.
 void PairManagement(Program& p);
 void GeneralQueriesMenu(Program& p);
+// "[7] Genética del color" of the general queries.
+void GeneticsMenu(Program& p);
 void FilesMenu(Program& p);
 void ReportsMenu(Program& p);

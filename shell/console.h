@@ -25,6 +25,9 @@ class Console {
     screen_.Print(text);
     screen_.LineEnd();
   }
+  // The screen as it is, and back to it after a screen shown over it.
+  Screen Snapshot() const { return screen_; }
+  void Restore(const Screen& saved) { screen_.RestoreFrom(saved); }
   int CursorRow() const { return screen_.Row(); }
   int CursorColumn() const { return screen_.Column(); }
 

@@ -38,6 +38,13 @@ class Screen {
   std::string Text(int row, int column, int length) const;  // code page 437 bytes
   std::string RowText(int row) const;
 
+  // Everything of another screen (a copy taken before a screen drawn over this one), as a change.
+  void RestoreFrom(const Screen& saved) {
+    const uint64_t version = version_;
+    *this = saved;
+    version_ = version + 1;
+  }
+
   // Increases on every change so a device presents only what changed.
   uint64_t Version() const { return version_; }
 

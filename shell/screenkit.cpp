@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "text/cp437.h"
+#include "text/line_wrap.h"
 
 void BuildColourTable(Program& p) {
   p.ColourTable = MakeColourTable(p.noColour ? int16_t{1} : p.MonitorType);
@@ -103,39 +104,7 @@ void ShowMessage(Program& p, std::string_view text) {
 }
 
 std::vector<std::string> MessageLines(std::string_view text) {
-  constexpr size_t kWidth = 30;
-  std::vector<std::string> lines;
-  std::string line;
-  const auto put = [&](std::string_view word) {
-    if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
-      lines.push_back(line);
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-  };
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    size_t end = text.find(' ', i);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view word = text.substr(i, end - i);
-    // A word too long for a line, a path most often, is cut after a "/" where it can be.
-    while (word.size() > kWidth) {
-      const size_t slash = word.substr(0, kWidth).rfind('/');
-      const size_t cut = slash == std::string_view::npos ? kWidth : slash + 1;
-      put(word.substr(0, cut));
-      lines.push_back(line);
-      line.clear();
-      word.remove_prefix(cut);
-    }
-    if (!word.empty()) put(word);
-    i = end;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
+  return WrappedLines(text, 30);
 }
 
 void ShowLongMessage(Program& p, std::string_view text) {

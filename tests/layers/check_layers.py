@@ -15,7 +15,7 @@ FLOORS = [
     ["breeding"],
     ["print"],
     ["shell"],
-    ["pairs", "breeders", "reports", "genealogy", "tools", "help"],
+    ["pairs", "breeders", "reports", "genealogy", "genetics", "tools", "help"],
     ["menus"],
     ["apps"],
 ]

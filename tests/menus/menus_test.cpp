@@ -10,7 +10,7 @@ class Menus : public ProgramTest {
   // The item rows of the menu on screen whose text is highlighted.
   std::vector<int> HighlightedRows() const {
     std::vector<int> rows;
-    for (int r = 8; r <= 13; ++r)
+    for (int r = 8; r <= 14; ++r)
       if (HasRole(r, 7, RoleSelected)) rows.push_back(r);
     return rows;
   }
@@ -57,6 +57,10 @@ TEST_F(Menus, CursorMovesAndWraps) {
       {GeneralQueriesMenu, {"6", keys::Up}, 11},
       {GeneralQueriesMenu, {"4", keys::Down}, 8},
       {GeneralQueriesMenu, {"4", keys::Up}, 10},
+      {GeneralQueriesMenu, {"7"}, 14},
+      {GeneralQueriesMenu, {"7", keys::Up}, 13},
+      {GeneticsMenu, {"5"}, 12},
+      {GeneticsMenu, {"6", keys::Down}, 8},
       {ReportsMenu, {"2"}, 9},
       {ReportsMenu, {"4", "P"}, 8},
       {ReportsMenu, {"6"}, 12},
@@ -86,6 +90,18 @@ TEST_F(Menus, SubMenusShowTheirTitlesAndLeaveRowsEmpty) {
   EXPECT_EQ(TextAt(10, 7, 18), "[3] Regenerar base");
   EXPECT_EQ(TextAt(11, 7, 18), "[5] Consanguinidad");
   EXPECT_EQ(TextAt(13, 7, 24), "[4] Vuelta al menu ppal.");
+  EXPECT_EQ(TextAt(14, 7, 22), "[7] Genética del color");
+  for (int row = 7; row <= 14; ++row) EXPECT_EQ(TextAt(row, 35, 1), "║") << row;
+  Keys({"7", keys::Enter});
+  EXPECT_FALSE(Run(GeneralQueriesMenu));
+  EXPECT_EQ(TextAt(6, 4, 20), " Genética del color ");
+  EXPECT_EQ(TextAt(8, 7, 23), "[1] Crías de una pareja");
+  EXPECT_EQ(TextAt(12, 7, 23), "[5] Ajustes de genética");
+  EXPECT_EQ(TextAt(13, 7, 27), "[6] Vuelta al menu anterior");
+  EXPECT_EQ(TextAt(16, 7, 37), "Seleccione la opción y pulse [enter] ");
+  Keys({"2", keys::Enter});
+  EXPECT_FALSE(Run(GeneticsMenu));
+  EXPECT_TRUE(ScreenShows("preparación"));
 }
 
 TEST_F(Menus, HelpItemRunsTheViewerAndTheMenuKeepsItsCursor) {

@@ -16,10 +16,11 @@ class ColourCommand : public ProgramTest {
   // cock is written with what he carries.
   void Cards(const std::string& cockIn2026 = "Verde /isabela") {
     WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("12AB", "2026")));
-    WriteSeason("12AB025.DAT", {MakePair("12AB-401", "2024", "12AB-402", "2024", "Verde", "Verde")});
-    WriteSeason("12AB026.DAT", {MakePair("12AB-403", "2024", "12AB-404", "2024", "Bruno", "Verde"),
-                                MakePair("12AB-401", "2024", "12AB-402", "2024", Tx(cockIn2026),
-                                         "Verde")});
+    WriteSeason("12AB025.DAT",
+                {MakePair("12AB-401", "2024", "12AB-402", "2024", "Verde", "Verde")});
+    WriteSeason("12AB026.DAT",
+                {MakePair("12AB-403", "2024", "12AB-404", "2024", "Bruno", "Verde"),
+                 MakePair("12AB-401", "2024", "12AB-402", "2024", Tx(cockIn2026), "Verde")});
   }
 };
 
@@ -27,16 +28,17 @@ class ColourCommand : public ProgramTest {
 
 TEST_F(ColourCommand, TwoTypedVarietiesGiveBothListsAndTheFoot) {
   std::string out, err;
-  ASSERT_EQ(Tool({"colores", "--macho", "Bruno", "--hembra", "Verde", "--portadores"}, out, &err), 0)
+  ASSERT_EQ(Tool({"colores", "--macho", "Bruno", "--hembra", "Verde", "--portadores"}, out, &err),
+            0)
       << err;
   EXPECT_EQ(out, std::string("Machos\n1/1  100 %  negro /bruno\n\nHembras\n1/1  100 %  bruno\n\n") +
                      kFoot);
   EXPECT_EQ(err, "");
   // The rate of the command, the lethal left out, and the phase of the cock given.
-  ASSERT_EQ(Tool({"colores", "--macho", "Verde /isabela", "--hembra", "Verde", "--recombinacion",
-                  "12,5"},
-                 out),
-            0);
+  ASSERT_EQ(
+      Tool({"colores", "--macho", "Verde /isabela", "--hembra", "Verde", "--recombinacion", "12,5"},
+           out),
+      0);
   EXPECT_NE(out.find("Hembras\n7/16  43,8 %  isabela\n7/16  43,8 %  negro\n1/16  6,3 %  bruno\n"),
             std::string::npos)
       << out;
@@ -66,27 +68,35 @@ TEST_F(ColourCommand, UsageErrorsAndVarietiesNotUnderstoodWriteNothing) {
     const char* told;
   };
   const Case cases[] = {
-      {{"--macho", "Verde", "--hembra", "Verde", "--portadores", "--genotipo"}, 2,
+      {{"--macho", "Verde", "--hembra", "Verde", "--portadores", "--genotipo"},
+       2,
        "--portadores y --genotipo no van juntas"},
       {{"--macho", "Verde"}, 2, "pide --macho y --hembra"},
       {{"--macho", "Verde", "--hembra", "Verde", "12AB"}, 2, "no van pájaros: sobra 12AB"},
-      {{"--macho", "Verde", "--hembra", "Verde", "--fase", "mixta"}, 2,
+      {{"--macho", "Verde", "--hembra", "Verde", "--fase", "mixta"},
+       2,
        "--fase es cis, trans o desconocida, no mixta"},
-      {{"--macho", "Verde", "--hembra", "Verde", "--recombinacion", "50,5"}, 2,
+      {{"--macho", "Verde", "--hembra", "Verde", "--recombinacion", "50,5"},
+       2,
        "--recombinacion va de 0 a 50"},
       {{"--macho", "Verde", "--hembra", "Verde", "--pedigri"}, 2, "opción desconocida: --pedigri"},
       {{}, 2, "pide las variedades"},
       {{"12AB", "401"}, 2, "pide el macho y la hembra"},
-      {{"--macho", "Verde pintón", "--hembra", "Verde"}, 1,
+      {{"--macho", "Verde pintón", "--hembra", "Verde"},
+       1,
        "zorvel colores: macho 'Verde pintón': no entiendo 'pinton'\n"},
-      {{"--macho", "Verde", "--hembra", "Cob"}, 1,
+      {{"--macho", "Verde", "--hembra", "Cob"},
+       1,
        "hembra 'Cob': no entiendo 'cob': puede ser cobalto o cobre"},
-      {{"--macho", "Verde", "--hembra", "Verde /bruno"}, 1,
+      {{"--macho", "Verde", "--hembra", "Verde /bruno"},
+       1,
        "hembra 'Verde /bruno': una hembra no puede ser portadora de bruno: es un factor ligado al "
        "sexo"},
-      {{"--macho", "Verde jaspe", "--hembra", "Verde"}, 1,
+      {{"--macho", "Verde jaspe", "--hembra", "Verde"},
+       1,
        "macho 'Verde jaspe': con 'jaspe' solo no se sabe si es SD o DD"},
-      {{"--macho", "Verde opal ágata pastel intenso topacio eumo", "--hembra", "Verde"}, 1,
+      {{"--macho", "Verde opal ágata pastel intenso topacio eumo", "--hembra", "Verde"},
+       1,
        "tiene más de 40 caracteres"},
   };
   for (const Case& c : cases) {
@@ -135,7 +145,8 @@ TEST_F(ColourCommand, TwoBirdsOfTheRecordsWithTheirCardsIntersectedAndTheSetting
               "defecto\n");
   }
   // The command's rate wins over the file's.
-  ASSERT_EQ(Tool({"colores", "12AB-401", "2024", "12AB-402", "2024", "--recombinacion", "0"}, out), 0);
+  ASSERT_EQ(Tool({"colores", "12AB-401", "2024", "12AB-402", "2024", "--recombinacion", "0"}, out),
+            0);
   EXPECT_NE(out.find("Hembras\n1/2  50,0 %  isabela\n1/2  50,0 %  negro\n\n"), std::string::npos)
       << out;
   struct Case {
