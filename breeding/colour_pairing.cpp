@@ -1,6 +1,7 @@
 #include "breeding/colour_pairing.h"
 
 #include "breeding/bird_colours.h"
+#include "breeding/colour_report.h"
 #include "data/bird_sexes.h"
 #include "text/cp437.h"
 
@@ -96,4 +97,15 @@ bool CrossOfPairing(const ColourPairing& pairing, CockPhase phase, const Genetic
   }
   result = Cross(cock, hen, CrossRulesOf(settings));
   return true;
+}
+
+std::string LikeliestColoursOfBirds(const ColourRecords& records, const BirdBaseReader& base,
+                                    const BirdNames& names, const std::string& cockKey,
+                                    const std::string& henKey, const GeneticsSettings& settings) {
+  const ColourPairing pairing =
+      PairingOf(&records, &base, &names, {cockKey, ""}, {henKey, ""}, settings);
+  CrossResult result;
+  std::string error;
+  if (!CrossOfPairing(pairing, CockPhase::Unknown, settings, result, error)) return error;
+  return LikeliestColours(result);
 }

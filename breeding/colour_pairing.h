@@ -44,3 +44,10 @@ ColourPairing PairingOfBirds(const std::filesystem::path& dir, const BirdBaseRea
 // The young of the pairing; false with the reason when a parent does not say enough.
 bool CrossOfPairing(const ColourPairing& pairing, CockPhase phase, const GeneticsSettings& settings,
                     CrossResult& result, std::string& error);
+
+// The likeliest colours of the young of two birds in one line (UTF-8): "machos 100 % negro
+// /isabela; hembras 100 % negro", or what stops them being known. A cock's open phase is taken
+// as unknown.
+std::string LikeliestColoursOfBirds(const ColourRecords& records, const BirdBaseReader& base,
+                                    const BirdNames& names, const std::string& cockKey,
+                                    const std::string& henKey, const GeneticsSettings& settings);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "breeding/bird_colours.h"
+#include "breeding/colour_pairing.h"
 #include "breeding/mating_plan.h"
 #include "data/bird_base.h"
 #include "data/bird_base_origin.h"
@@ -14,6 +16,7 @@
 #include "data/bird_name.h"
 #include "data/bird_sexes.h"
 #include "data/card_lookups.h"
+#include "data/genetics_settings.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
@@ -29,7 +32,7 @@
 
 namespace {
 
-constexpr int kMalesPerPage = 12, kHensPerPage = 7, kPlanRows = 16, kListRows = 17;
+constexpr int kMalesPerPage = 12, kHensPerPage = 7, kPlanPairs = 8, kListRows = 17;
 
 enum class View { Candidates, Table, Plan };
 
@@ -46,6 +49,8 @@ struct Planner {
   MatingPlan plan;
   CardSexes cardSexes;
   RememberedSexes sexes;
+  ColourRecords colourRecords;
+  std::vector<std::string> colours;  // of each hen's young with her male (code page 437)
 };
 
 std::string Cell(std::string text, size_t width) {
@@ -76,6 +81,14 @@ bool Work(Program& p, const BirdBaseReader& base, Planner& pl) {
     return false;
   }
   pl.plan = PlanMatings(pl.table.f, pl.parameters.perMale);
+  // The likeliest colours of each planned pair's young.
+  const GeneticsSettings settings = ReadGeneticsSettings(p.dir).settings;
+  const BirdNames names = BirdNames::OfDataDirectory(p.dir);
+  pl.colours.assign(pl.hens.size(), "");
+  for (size_t h = 0; h < pl.plan.maleOfHen.size(); ++h)
+    if (const int m = pl.plan.maleOfHen[h]; m >= 0)
+      pl.colours[h] = Tx(LikeliestColoursOfBirds(pl.colourRecords, base, names, pl.table.males[m],
+                                                 pl.table.hens[h], settings));
   return true;
 }
 
@@ -84,6 +97,7 @@ bool Gather(Program& p, const BirdBaseReader& base, Planner& pl) {
   pl.cardSexes = SexesOnTheCards(p.dir);
   pl.sexes = RememberedSexes::Of(p.dir);
   pl.candidates = CandidatesForSeason(p.dir, base, pl.number, pl.year, pl.cardSexes, pl.sexes);
+  pl.colourRecords = ColourRecordsOf(p.dir);
   const std::string& error =
       !pl.candidates.error.empty() ? pl.candidates.error : pl.cardSexes.error;
   if (error.empty()) return true;
@@ -170,14 +184,20 @@ void DrawPlan(Program& p, const Planner& pl, const BirdNames& names, size_t page
   p.console.PrintText(PlanHeading(pl.plan, pl.parameters).substr(0, 76));
   p.console.MoveCursor(5, 3);
   p.console.PrintText(PlanMarks(t, pl.plan, pl.parameters).substr(0, 76));
-  const size_t first = page * kPlanRows;
-  for (size_t h = first; h < std::min(t.hens.size(), first + kPlanRows); ++h) {
+  const size_t first = page * kPlanPairs;
+  for (size_t h = first; h < std::min(t.hens.size(), first + kPlanPairs); ++h) {
+    const int row = 6 + 2 * static_cast<int>(h - first);
     SetColourRole(p, PlanLineMarked(t, pl.plan, h, pl.parameters) ? RoleMark : RoleNormal);
-    p.console.MoveCursor(6 + static_cast<int>(h - first), 3);
+    p.console.MoveCursor(row, 3);
     p.console.PrintText(PlanLine(t, pl.plan, h, pl.parameters, names).substr(0, 76));
     SetColourRole(p, RoleNormal);
+    // Under each pair, the colours its young will most likely have.
+    if (!pl.colours[h].empty()) {
+      p.console.MoveCursor(row + 1, 5);
+      p.console.PrintText((Tx("Colores: ") + pl.colours[h]).substr(0, 74));
+    }
   }
-  PageLine(p, page, Pages(t.hens.size(), kPlanRows), " (AvPág RePág)");
+  PageLine(p, page, Pages(t.hens.size(), kPlanPairs), " (AvPág RePág)");
 }
 
 // A bird typed on row 23 as the tools take it; empty when none.
@@ -287,6 +307,13 @@ std::string PlanText(const Planner& pl, const BirdBaseReader& base, const BirdNa
   text += CandidateLines(pl.candidates, base, names).front() + "\r\n\r\n";
   for (const std::string& line : MatingPlanLines(pl.table, pl.plan, pl.parameters, names))
     text += line + "\r\n";
+  text += Tx("\r\nColores más probables de las crías de cada pareja del plan:\r\n");
+  for (size_t h = 0; h < pl.plan.maleOfHen.size(); ++h) {
+    const int m = pl.plan.maleOfHen[h];
+    if (m < 0) continue;
+    text += "  " + names.Name(pl.table.males[m]) + " x " + names.Name(pl.table.hens[h]) + ": " +
+            pl.colours[h] + "\r\n";
+  }
   return text;
 }
 
@@ -442,7 +469,7 @@ int ShowMatingPlan(Program& p) {
     if (key == keys::Esc) return written ? 1 : 0;
     if (keys::IsExtended(key)) {
       size_t& page = view == View::Plan ? planPage : view == View::Candidates ? listPage : malePage;
-      const size_t pages = view == View::Plan         ? Pages(pl.hens.size(), kPlanRows)
+      const size_t pages = view == View::Plan         ? Pages(pl.hens.size(), kPlanPairs)
                            : view == View::Candidates ? Pages(lines.size(), kListRows)
                                                       : Pages(pl.males.size(), kMalesPerPage);
       if (code == scan::PgDn && page + 1 < pages) ++page;

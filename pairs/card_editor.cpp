@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "breeding/colour_pairing.h"
+#include "data/bird_base.h"
+#include "data/bird_name.h"
 #include "data/card_fields.h"
 #include "data/card_lookups.h"
+#include "data/genetics_settings.h"
 #include "data/text_field.h"
 #include "pairs/pair_card.h"
 #include "shell/field_editor.h"
 #include "shell/screenkit.h"
+#include "shell/young_colours_view.h"
 #include "text/cp437.h"
 
 namespace {
@@ -112,15 +117,44 @@ void ApplyStoreRule(Program& p, const CardField& f, const std::string& value) {
   }
 }
 
+// [F2]: the young the card's two varieties, as they stand, will give, over the card.
+void ShowCardColours(Program& p, const PairRecord& pair) {
+  const Screen card = p.console.Snapshot();
+  const GeneticsSettings settings = ReadGeneticsSettings(p.dir).settings;
+  const BirdNames names = BirdNames::OfDataDirectory(p.dir);
+  std::string heading[2];
+  ColourParentSource source[2];
+  for (int i = 0; i < 2; ++i) {
+    const ParentEntry& e = i == 0 ? pair.male : pair.female;
+    const std::string variety = Trimmed(e.variety);
+    const std::string key = AdultBirdKey(e.ring, e.year);
+    source[i].variety = cp437::ToUtf8(variety);
+    heading[i] = key.empty() ? variety : names.Name(key, variety);
+  }
+  ShowColoursOfPairing(p, PairingOf(nullptr, nullptr, nullptr, source[0], source[1], settings),
+                       settings, heading[0], heading[1]);
+  p.console.Restore(card);
+}
+
+constexpr int kColoursKey = 60;  // F2
+
+void ShowCardHelp(Program& p) {
+  const int row = p.console.CursorRow(), column = p.console.CursorColumn();
+  ShowHelpLine(p, " Cursor arriba, abajo. [FIN] Valida Ficha. ");
+  // The card's own key, in the free end of the help line.
+  SetColourRole(p, RoleTitle);
+  PrintAt(p, 24, 52, " [F2] Colores de las crías ");
+  SetColourRole(p, RoleNormal);
+  p.console.MoveCursor(row, column);
+}
+
 }  // namespace
 
 void EditPairCard(Program& p, PairRecord& pair, const CardSeason& season) {
   int cursor = 1;
   int16_t last = 0;
   while (true) {
-    const int row = p.console.CursorRow(), column = p.console.CursorColumn();
-    ShowHelpLine(p, " Cursor arriba, abajo. [FIN] Valida Ficha. ");
-    p.console.MoveCursor(row, column);
+    ShowCardHelp(p);
     ShowCardWarning(p, pair, season);
     CardField f;
     if (FieldAt(pair, cursor, f)) {
@@ -133,7 +167,10 @@ void EditPairCard(Program& p, PairRecord& pair, const CardSeason& season) {
       }
       std::string oldValue = f.count ? std::to_string(*f.count) : std::string(f.text, f.maxLength);
       std::string newValue;
-      EditField(p, oldValue, newValue, f.row, f.column, f.width, f.maxLength, last);
+      EditField(p, oldValue, newValue, f.row, f.column, f.width, f.maxLength, last,
+                [&](const std::string& key) {
+                  if (ScanCode(key) == kColoursKey) ShowCardColours(p, pair);
+                });
       // [Fin] validates the card with the field where it is pressed, as typed.
       if (KeepsTypedText(last)) ApplyStoreRule(p, f, newValue);
       if (cursor == 52) {

@@ -57,7 +57,7 @@ struct FieldState {
 }  // namespace
 
 void EditField(Program& p, std::string& oldValue, std::string& newValue, int row, int column,
-               int width, int maxLength, int16_t& result) {
+               int width, int maxLength, int16_t& result, const FieldKeyHook& otherKey) {
   Console& c = p.console;
   width = std::max(width, 1);
   maxLength = std::max(maxLength, width);
@@ -114,6 +114,7 @@ void EditField(Program& p, std::string& oldValue, std::string& newValue, int row
           f.ShowMode(RoleEditing);
           break;
         default:
+          if (otherKey) otherKey(key);
           break;
       }
       continue;

@@ -1,6 +1,7 @@
 // EditField: the one input primitive of every form.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "shell/program.h"
@@ -21,5 +22,8 @@ inline bool KeepsTypedText(int16_t result) {
   return result == EditAccept || result == EditFinish;
 }
 
+// otherKey, when given, is offered every extended key the field does not use (a screen's own
+// function key); the screen it shows must leave the field's screen as it found it.
+using FieldKeyHook = std::function<void(const std::string& key)>;
 void EditField(Program& p, std::string& oldValue, std::string& newValue, int row, int column,
-               int width, int maxLength, int16_t& result);
+               int width, int maxLength, int16_t& result, const FieldKeyHook& otherKey = {});

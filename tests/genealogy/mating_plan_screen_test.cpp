@@ -32,8 +32,10 @@ TEST_F(MatingPlanScreen, TheTableThePlanABirdAddedAndTakenAwayAndPrinted) {
   device.onKey = [&](const Screen&) {
     table |= TextAt(6, 3, 15) == "M1 AB12-1 (1999" &&
              TrimRight(TextAt(6, 30, 14)) == " 25,00  37,50" && HasRole(6, 31, RoleMark);
-    plan |= ScreenShows("por macho como mucho): F media de las crías 12,50 %") &&
-            ScreenShows("Macho AB12-1 (1999) x Hembra AB12-2 (1999): F crías 25,00 % *");
+    plan |=
+        ScreenShows("por macho como mucho): F media de las crías 12,50 %") &&
+        ScreenShows("Macho AB12-1 (1999) x Hembra AB12-2 (1999): F crías 25,00 % *") &&
+        TrimRight(TextAt(7, 5, 74)) == "Colores: machos 100 % negro /isabela; hembras 100 % negro";
     added |= ScreenShows("3 hembras") && ScreenShows("H3 AB12-5 (1999)");
   };
   Keys({"p", "t", "a", "AB12-5 1999", keys::Enter, "x", "q", "AB12 5 1999", keys::Enter, "i",
@@ -46,6 +48,11 @@ TEST_F(MatingPlanScreen, TheTableThePlanABirdAddedAndTakenAwayAndPrinted) {
   ASSERT_EQ(printer.begun.size(), 1u);
   EXPECT_EQ(printer.begun[0].title, "ZORVEL: plan de cruces 2000 del criador AB12");
   EXPECT_NE(printer.jobs[0].second.find(Tx("F media de las crías 12,50 %")), std::string::npos);
+  EXPECT_NE(printer.jobs[0].second.find(
+                Tx("  AB12-1 (1999) x AB12-2 (1999): machos 100 % negro /isabela; hembras 100 % "
+                   "negro\r\n")),
+            std::string::npos)
+      << printer.jobs[0].second;
 }
 
 // A value that is none is told, and the form comes back with what was typed.

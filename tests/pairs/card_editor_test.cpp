@@ -181,3 +181,24 @@ TEST_F(CardEditor, ARingWithoutABreederPartIsToldAndTheWarningGoesWhenItIsMended
   ShowCardWarning(p, p.CurrentPair);
   EXPECT_EQ(TrimRight(TextAt(21, 19, 61)), "Aviso: puesta 3: la fecha 31/02/26 no existe");
 }
+
+TEST_F(CardEditor, F2ShowsTheYoungOfTheCardsVarietiesAndGivesTheCardBack) {
+  SetParent(p.CurrentPair.male, "Verde /isabela", "1234-7", "1998");
+  SetParent(p.CurrentPair.female, "Verde", "1234-8", "1998");
+  DrawPairCard(p, "ALTAS ");
+  ShowPair(p, breeder, 1);
+  const std::string before = RowAt(8);
+  bool young = false, footer = false;
+  device.onKey = [&](const Screen&) {
+    young |= TrimRight(TextAt(3, 3, 76)) == "Macho: 1234-7 (1998) Verde /isabela" &&
+             TrimRight(TextAt(11, 3, 76)) == "     97/200   48,5 %  isabela";
+    footer |= TextAt(24, 52, 27) == " [F2] Colores de las crías ";
+  };
+  Keys({keys::F(2), keys::Esc, keys::End});
+  EditPairCard(p, p.CurrentPair);
+  device.onKey = nullptr;
+  EXPECT_TRUE(young);
+  EXPECT_TRUE(footer);
+  EXPECT_EQ(RowAt(8), before);  // the card is back as it was
+  EXPECT_EQ(Trimmed(p.CurrentPair.male.ring), "1234-7");
+}
