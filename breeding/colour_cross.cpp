@@ -137,18 +137,15 @@ CrossResult Cross(const ColourParent& cock, const ColourParent& hen, const Cross
     }
   }
 
-  // Each autosomal locus: the four allele pairs of the parents, a quarter each.
-  struct Outcome {
-    int locus;
-    std::vector<std::pair<std::array<uint8_t, 2>, int>> pairs;  // in quarters
-    std::vector<mpq_class> shares;                              // the same as fractions
-  };
-  std::vector<Outcome> autosomal;
+  // Each autosomal locus: the four allele pairs of the parents, a quarter each; all the loci
+  // together in whole numbers of quarters, the eggs that die left out.
+  using Autosomes = std::array<std::array<uint8_t, 2>, kLoci - kZLoci>;
+  std::vector<std::pair<Autosomes, uint64_t>> autosomal{{Autosomes{}, 1}};
   const ColourGenotype& father = cock.mix.front().second;
   int lethalQuarters = 0;
   for (int l = kZLoci; l < kLoci; ++l) {
     if (!out.inPlay[l]) continue;
-    Outcome o{l, {}, {}};
+    std::vector<std::pair<std::array<uint8_t, 2>, uint64_t>> pairs;
     for (uint8_t a : father.Pair(l))
       for (uint8_t b : mother.Pair(l)) {
         const std::array<uint8_t, 2> pair{std::min(a, b), std::max(a, b)};
@@ -156,54 +153,49 @@ CrossResult Cross(const ColourParent& cock, const ColourParent& hen, const Cross
           ++lethalQuarters;
           continue;
         }
-        const auto it = std::find_if(o.pairs.begin(), o.pairs.end(),
+        const auto it = std::find_if(pairs.begin(), pairs.end(),
                                      [&](const auto& e) { return e.first == pair; });
-        if (it == o.pairs.end())
-          o.pairs.push_back({pair, 1});
+        if (it == pairs.end())
+          pairs.push_back({pair, 1});
         else
           ++it->second;
       }
-    for (const auto& e : o.pairs) {
-      o.shares.emplace_back(e.second, 4);
-      o.shares.back().canonicalize();
-    }
-    autosomal.push_back(o);
+    std::vector<std::pair<Autosomes, uint64_t>> next;
+    next.reserve(autosomal.size() * pairs.size());
+    for (const auto& [autosomes, count] : autosomal)
+      for (const auto& [pair, quarters] : pairs) {
+        next.push_back({autosomes, count * quarters});
+        next.back().first[l - kZLoci] = pair;
+      }
+    autosomal = std::move(next);
   }
   out.lethal = mpq_class(lethalQuarters, 4);
   out.lethal.canonicalize();
-  const mpq_class survivors = 1 - out.lethal;
+  uint64_t viable = 0;
+  for (const auto& e : autosomal) viable += e.second;
 
   for (bool daughters : {false, true}) {
-    std::vector<YoungClass> classes;
     std::map<std::array<ZChromosome, 2>, mpq_class> zygotes;
     for (const auto& [gamete, p] : gametes) {
       std::array<ZChromosome, 2> z{gamete, {}};
       if (!daughters) z = {std::min(gamete, mother.z[0]), std::max(gamete, mother.z[0])};
       zygotes[z] += p;
     }
-    for (const auto& [z, p] : zygotes) {
-      YoungClass c;
-      c.genotype.hen = daughters;
-      c.genotype.z = z;
-      c.fraction = p;
-      classes.push_back(c);
-    }
-    for (const Outcome& o : autosomal) {
-      std::vector<YoungClass> next;
-      next.reserve(classes.size() * o.pairs.size());
-      for (const YoungClass& c : classes)
-        for (size_t i = 0; i < o.pairs.size(); ++i) {
-          YoungClass n = c;
-          n.genotype.Pair(o.locus) = o.pairs[i].first;
-          n.fraction *= o.shares[i];
-          next.push_back(std::move(n));
-        }
-      classes = std::move(next);
-    }
-    if (out.lethal != 0)
-      for (YoungClass& c : classes) c.fraction /= survivors;
-    for (YoungClass& c : classes) c.fraction.canonicalize();
-    (daughters ? out.daughters : out.sons) = std::move(classes);
+    std::vector<YoungClass>& classes = daughters ? out.daughters : out.sons;
+    classes.reserve(zygotes.size() * autosomal.size());
+    mpq_class share;
+    for (const auto& [z, p] : zygotes)
+      for (const auto& [autosomes, count] : autosomal) {
+        YoungClass& c = classes.emplace_back();
+        c.genotype.hen = daughters;
+        c.genotype.z = z;
+        c.genotype.autosome = autosomes;
+        // The share among the viable eggs: count of viable.
+        mpz_set_ui(share.get_num_mpz_t(), count);
+        mpz_set_ui(share.get_den_mpz_t(), viable);
+        share.canonicalize();
+        c.fraction = p * share;
+      }
   }
   return out;
 }

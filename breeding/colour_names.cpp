@@ -1,6 +1,7 @@
 #include "breeding/colour_names.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -13,7 +14,7 @@ int TypeIndex(int brown, int dilute) {
 constexpr const char* kTypeNames[] = {"negro",   "bruno",  "ágata",
                                       "isabela", "satiné", "ágata satiné"};
 
-void Add(std::string& text, const std::string& word) {
+void Add(std::string& text, std::string_view word) {
   if (!text.empty()) text += ' ';
   text += word;
 }
@@ -28,6 +29,7 @@ constexpr const char* kGrounds[] = {"amarillo", "naranja", "rojo"};
 
 std::string VisibleName(const ColourGenotype& g, const LociInPlay& on) {
   std::string name;
+  name.reserve(64);
   const auto shown = [&](int l) { return VisibleClass(g, l); };
   if (on[kBrown] || on[kDilute]) Add(name, kTypeNames[TypeIndex(shown(kBrown), shown(kDilute))]);
   if (on[kPastel] && shown(kPastel)) Add(name, "pastel");
@@ -45,7 +47,8 @@ std::string VisibleName(const ColourGenotype& g, const LociInPlay& on) {
     else if (shown(kDominantWhite))
       Add(name, "blanco dominante");
     else
-      Add(name, std::string(kGrounds[shown(kRed)]) + (shown(kIvory) ? " marfil" : ""));
+      Add(name, kGrounds[shown(kRed)]);
+    if (!shown(kRecessiveWhite) && !shown(kDominantWhite) && shown(kIvory)) name += " marfil";
   }
   if (on[kIntensive]) Add(name, shown(kIntensive) ? "intenso" : "nevado");
   if (on[kMosaic] && shown(kMosaic)) Add(name, "mosaico");
@@ -93,39 +96,50 @@ std::string NameWithCarriers(const ColourGenotype& g, const LociInPlay& on) {
     const bool ivory = g.z[0][kIvory] && (g.hen || g.z[1][kIvory]);
     if (on[kIvory] && ivory) Add(name, "(marfil oculto)");
     if (shown(kRecessiveWhite) && shown(kDominantWhite)) Add(name, "(blanco dominante oculto)");
-    if (on[kRed]) Add(name, std::string("(herencia ") + kGrounds[shown(kRed)] + ")");
+    if (on[kRed]) {
+      Add(name, "(herencia ");
+      name += kGrounds[shown(kRed)];
+      name += ')';
+    }
   }
   return name;
 }
 
 std::string GenotypeText(const ColourGenotype& g, const LociInPlay& on) {
   std::string text;
+  text.reserve(96);
   const auto chromosome = [&](const std::array<uint8_t, kZLoci>& z) {
-    std::string out = "Z[";
+    text += "Z[";
     bool first = true;
     for (int l = 0; l < kZLoci; ++l) {
       if (!on[l]) continue;
-      if (!first) out += ',';
-      out += kLocusInfo[l].allele[z[l]];
+      if (!first) text += ',';
+      text += kLocusInfo[l].allele[z[l]];
       first = false;
     }
-    return out + "]";
+    text += ']';
   };
   bool anyZ = false;
   for (int l = 0; l < kZLoci; ++l) anyZ = anyZ || on[l];
   if (anyZ) {
     if (g.hen) {
-      text = chromosome(g.z[0]) + "/W";
+      chromosome(g.z[0]);
+      text += "/W";
     } else {
       const auto [a, b] = std::minmax(g.z[0], g.z[1]);
-      text = chromosome(a) + "/" + chromosome(b);
+      chromosome(a);
+      text += '/';
+      chromosome(b);
     }
   }
   for (int l = kZLoci; l < kLoci; ++l) {
     if (!on[l]) continue;
     const auto [x, y] = std::minmax(g.Pair(l)[0], g.Pair(l)[1]);
-    Add(text, std::string(kLocusInfo[l].name) + ":" + kLocusInfo[l].allele[x] + "/" +
-                  kLocusInfo[l].allele[y]);
+    Add(text, kLocusInfo[l].name);
+    text += ':';
+    text += kLocusInfo[l].allele[x];
+    text += '/';
+    text += kLocusInfo[l].allele[y];
   }
   return text;
 }

@@ -1,7 +1,7 @@
 #include "breeding/colour_report.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "text/csv_writer.h"
 
@@ -9,6 +9,13 @@ namespace {
 
 // floor(fraction * scale + 1/2): the value rounded half up at that scale.
 mpz_class RoundedHalfUp(const mpq_class& fraction, long scale) {
+  // Most fractions fit a machine word: no big numbers then.
+  if (mpz_fits_ulong_p(fraction.get_num_mpz_t()) && mpz_fits_ulong_p(fraction.get_den_mpz_t())) {
+    const unsigned __int128 num = mpz_get_ui(fraction.get_num_mpz_t()),
+                            den = mpz_get_ui(fraction.get_den_mpz_t());
+    const unsigned __int128 rounded = (num * static_cast<unsigned>(scale) * 2 + den) / (den * 2);
+    if (rounded <= ~0ul) return mpz_class(static_cast<unsigned long>(rounded));
+  }
   const mpz_class num = fraction.get_num() * scale * 2 + fraction.get_den();
   const mpz_class den = fraction.get_den() * 2;
   mpz_class out;
@@ -39,15 +46,25 @@ void SortLargestFirst(std::vector<T>& lines) {
 
 std::vector<ColourLine> ColourLines(const std::vector<YoungClass>& classes,
                                     const LociInPlay& inPlay, ColourView view) {
-  std::map<std::string, mpq_class> sums;
-  for (const YoungClass& c : classes) sums[TextOf(c, inPlay, view)] += c.fraction;
+  // Classes of one text summed: sorted by text, then each run added up.
+  std::unordered_map<std::string, size_t> lineOf;
+  lineOf.reserve(classes.size());
   std::vector<ColourLine> lines;
-  for (auto& [text, fraction] : sums) lines.push_back({fraction, text});
+  for (const YoungClass& c : classes) {
+    auto [it, added] = lineOf.try_emplace(TextOf(c, inPlay, view), lines.size());
+    if (added)
+      lines.push_back({c.fraction, it->first});
+    else
+      lines[it->second].fraction += c.fraction;
+  }
   SortLargestFirst(lines);
   return lines;
 }
 
 std::string FractionText(const mpq_class& fraction) {
+  if (mpz_fits_ulong_p(fraction.get_num_mpz_t()) && mpz_fits_ulong_p(fraction.get_den_mpz_t()))
+    return std::to_string(mpz_get_ui(fraction.get_num_mpz_t())) + "/" +
+           std::to_string(mpz_get_ui(fraction.get_den_mpz_t()));
   return fraction.get_num().get_str() + "/" + fraction.get_den().get_str();
 }
 
@@ -96,6 +113,7 @@ std::vector<std::string> ColourFoot(const CrossResult& result, const GeneticsSet
 std::string ColourReport(const CrossResult& result, ColourView view,
                          const GeneticsSettings& settings, const ColourFootFacts& facts) {
   std::string out;
+  out.reserve((result.sons.size() + result.daughters.size()) * 60 + 400);
   for (bool daughters : {false, true}) {
     out += daughters ? "Hembras\n" : "Machos\n";
     for (const ColourLine& line :
@@ -112,23 +130,29 @@ std::string ColourCsv(const CrossResult& result) {
   CsvWriter csv(out);
   csv.Header({"sexo", "fraccion", "por_ciento", "color", "con_portadores", "genotipo"});
   struct Row {
-    mpq_class fraction;
-    std::string text, visible, carriers;  // text: the genotype
+    const mpq_class* fraction;
+    std::string text;  // the genotype
+    const ColourGenotype* genotype;
   };
+  const Row dead{&result.lethal, "W:W/W", nullptr};
   for (bool daughters : {false, true}) {
+    const std::vector<YoungClass>& classes = daughters ? result.daughters : result.sons;
     std::vector<Row> rows;
-    for (const YoungClass& c : daughters ? result.daughters : result.sons)
-      rows.push_back({c.fraction, GenotypeText(c.genotype, result.inPlay),
-                      VisibleName(c.genotype, result.inPlay),
-                      NameWithCarriers(c.genotype, result.inPlay)});
-    SortLargestFirst(rows);
-    if (result.lethal != 0) rows.push_back({result.lethal, "W:W/W", "no viables", "no viables"});
+    rows.reserve(classes.size() + 1);
+    for (const YoungClass& c : classes)
+      rows.push_back({&c.fraction, GenotypeText(c.genotype, result.inPlay), &c.genotype});
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+      if (*a.fraction != *b.fraction) return *a.fraction > *b.fraction;
+      return a.text < b.text;
+    });
+    if (result.lethal != 0) rows.push_back(dead);
+    out.reserve(out.size() + rows.size() * 120);
     for (const Row& row : rows) {
       csv.Utf8(daughters ? "hembra" : "macho");
-      csv.Utf8Text(FractionText(row.fraction));
-      csv.Figure(CsvPercent(row.fraction));
-      csv.Utf8(row.visible);
-      csv.Utf8(row.carriers);
+      csv.Utf8Text(FractionText(*row.fraction));
+      csv.Figure(CsvPercent(*row.fraction));
+      csv.Utf8(row.genotype ? VisibleName(*row.genotype, result.inPlay) : "no viables");
+      csv.Utf8(row.genotype ? NameWithCarriers(*row.genotype, result.inPlay) : "no viables");
       csv.Utf8(row.text);
       csv.EndRow();
     }
