@@ -19,6 +19,7 @@
 #include "data/bird_base_origin.h"
 #include "data/record_file.h"
 #include "genealogy/genera.h"
+#include "genetics/genetics.h"
 #include "io/folder_lock.h"
 #include "io/system_calls.h"
 #include "menus/menus.h"
@@ -304,6 +305,12 @@ TEST_F(Campaign, EveryFailingCallIsToldOrChangesNothingAndLeavesWholeFiles) {
        {},
        ""},
       {"options", screen({" ", keys::Enter}, ShowOptionsScreen), {"zorvel.cfg"}, ""},
+      {"genetics settings", screen({"2,5", keys::End}, EditGeneticsSettings), {"ZORGEN.CFG"}, ""},
+      {"colours of a pair",
+       tool({"colores", "--macho", "Verde /bruno", "--hembra", "Verde", "--csv",
+             (dir / "crias.csv").string()}),
+       {},
+       "crias.csv"},
       {"delete a breeder", screen({keys::Del, "s", "x", keys::Esc}, ManageBreeders), {}, ""},
       {"regenerate",
        screen({"1998", keys::Enter, "1999", keys::Enter}, RegenerateBirdBase),
