@@ -13,30 +13,16 @@ namespace fs = std::filesystem;
 
 CardVarieties VarietiesOnTheCards(const fs::path& dir) {
   CardVarieties out;
-  std::vector<BreederRecord> breeders;
-  const auto file = DataFilePath(dir, kBreederFile);
-  std::error_code ec;
-  if (!file || !fs::exists(*file, ec)) return out;
-  if (!ReadAllBreeders(dir, breeders, out.error)) return out;
-  const long thisYear = ThisYear();
-  std::vector<PairRecord> cards;
-  std::string error;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    std::string number, digits;
-    if (!SeasonOfFileName(entry.path().filename().string(), breeders, number, digits)) continue;
-    if (!ReadSeasonPairs(entry.path(), cards, error)) {
-      if (out.error.empty()) out.error = error;
-      continue;
-    }
-    const long season = SeasonOfDigits(digits, thisYear);
-    for (size_t i = 0; i < cards.size(); ++i)
-      for (const ParentEntry* parent : {&cards[i].male, &cards[i].female}) {
-        const std::string key = AdultBirdKey(parent->ring, parent->year);
-        if (key.empty()) continue;
-        out.byBird[key].push_back(
-            {Trimmed(parent->variety), TrimRight(number), season, static_cast<long>(i + 1)});
-      }
-  }
+  VisitEveryCard(
+      dir,
+      [&](const std::string& breeder, long season, long number, const PairRecord& card) {
+        for (const ParentEntry* parent : {&card.male, &card.female}) {
+          const std::string key = AdultBirdKey(parent->ring, parent->year);
+          if (!key.empty())
+            out.byBird[key].push_back({Trimmed(parent->variety), breeder, season, number});
+        }
+      },
+      out.error);
   for (auto& [key, list] : out.byBird)
     std::sort(list.begin(), list.end(), [](const CardVariety& a, const CardVariety& b) {
       return a.season != b.season     ? a.season < b.season

@@ -16,29 +16,17 @@ constexpr const char* kMagic = "zorvel sexos 1";
 
 CardSexes SexesOnTheCards(const fs::path& dir) {
   CardSexes out;
-  std::vector<BreederRecord> breeders;
-  std::string error;
-  const auto file = DataFilePath(dir, kBreederFile);
-  std::error_code ec;
-  if (!file || !fs::exists(*file, ec)) return out;
-  if (!ReadAllBreeders(dir, breeders, out.error)) return out;
-  std::vector<PairRecord> cards;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    std::string number, digits;
-    if (!SeasonOfFileName(entry.path().filename().string(), breeders, number, digits)) continue;
-    if (!ReadSeasonPairs(entry.path(), cards, error)) {
-      if (out.error.empty()) out.error = error;
-      continue;
-    }
-    for (const PairRecord& c : cards) {
-      for (const auto& [entryOf, sex] : {std::pair{&c.male, Sex::Male}, {&c.female, Sex::Hen}}) {
-        const std::string key = AdultBirdKey(entryOf->ring, entryOf->year);
-        if (key.empty()) continue;
-        auto [it, added] = out.sexes.emplace(key, sex);
-        if (!added && it->second != sex) out.both[key] = true;
-      }
-    }
-  }
+  VisitEveryCard(
+      dir,
+      [&](const std::string&, long, long, const PairRecord& c) {
+        for (const auto& [entryOf, sex] : {std::pair{&c.male, Sex::Male}, {&c.female, Sex::Hen}}) {
+          const std::string key = AdultBirdKey(entryOf->ring, entryOf->year);
+          if (key.empty()) continue;
+          auto [it, added] = out.sexes.emplace(key, sex);
+          if (!added && it->second != sex) out.both[key] = true;
+        }
+      },
+      out.error);
   return out;
 }
 

@@ -169,3 +169,27 @@ bool SeasonSpan(const fs::path& dir, long& first, long& last) {
   last = years.back();
   return true;
 }
+
+void VisitEveryCard(const std::filesystem::path& dir, const CardVisitor& visit,
+                    std::string& error) {
+  std::vector<BreederRecord> breeders;
+  const auto file = DataFilePath(dir, kBreederFile);
+  std::error_code ec;
+  if (!file || !std::filesystem::exists(*file, ec)) return;
+  if (!ReadAllBreeders(dir, breeders, error)) return;
+  const long thisYear = ThisYear();
+  std::vector<PairRecord> cards;
+  std::string unread;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::string number, digits;
+    if (!SeasonOfFileName(entry.path().filename().string(), breeders, number, digits)) continue;
+    if (!ReadSeasonPairs(entry.path(), cards, unread)) {
+      if (error.empty()) error = unread;
+      continue;
+    }
+    const std::string breeder = TrimRight(number);
+    const long season = SeasonOfDigits(digits, thisYear);
+    for (size_t i = 0; i < cards.size(); ++i)
+      visit(breeder, season, static_cast<long>(i + 1), cards[i]);
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,14 @@ bool SeasonOfFileName(std::string_view fileName, const std::vector<BreederRecord
 long SeasonOfDigits(std::string_view digits, long thisYear);
 // The year it is now, on this machine's clock.
 long ThisYear();
+
+// Every card of every enrolled breeder's season files in dir, file by file: the breeder number
+// (trailing blanks dropped), the season, and the card's number in its file (from 1). A file that
+// cannot be read is passed over; the first such is kept in error (Spanish, code page 437), as is
+// a breeder file that cannot be read. Without a breeder file there is no card.
+using CardVisitor =
+    std::function<void(const std::string& breeder, long season, long number, const PairRecord&)>;
+void VisitEveryCard(const std::filesystem::path& dir, const CardVisitor& visit, std::string& error);
 
 // The seasons of the enrolled breeders' season files in dir that hold bytes, each once, in order.
 std::vector<long> SeasonsOnDisk(const std::filesystem::path& dir);
