@@ -1,6 +1,7 @@
 #include "breeding/bird_colours.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/bird_base.h"
 #include "data/breeder_file.h"
@@ -19,7 +20,8 @@ CardVarieties VarietiesOnTheCards(const fs::path& dir) {
         for (const ParentEntry* parent : {&card.male, &card.female}) {
           const std::string key = AdultBirdKey(parent->ring, parent->year);
           if (!key.empty())
-            out.byBird[key].push_back({Trimmed(parent->variety), breeder, season, number});
+            out.byBird[key].push_back({Trimmed(parent->variety), breeder, season, number,
+                                       parent == &card.male ? Sex::Male : Sex::Hen});
         }
       },
       out.error);
@@ -51,25 +53,28 @@ std::string Where(const CardVariety& c) {
 }  // namespace
 
 BirdColour ColourOfBird(const std::vector<CardVariety>& cards, Sex sex, const VarietyRules& rules,
-                        const std::string& name) {
+                        const std::string& name, bool keepGoing) {
   BirdColour out;
   ColourObservation seen = Unseen();
+  std::array<bool, kLoci> broken{};  // loci the cards disagree on
   std::vector<std::pair<const CardVariety*, ColourObservation>> used;
   const VarietyReading* latest = nullptr;
   std::vector<VarietyReading> readings;
   readings.reserve(cards.size());
   for (const CardVariety& card : cards) {
     if (TrimBoth(card.variety).empty()) continue;
-    readings.push_back(ReadVariety(cp437::ToUtf8(card.variety), sex, rules));
-    const VarietyReading& r = readings.back();
     const std::string variety = cp437::ToUtf8(card.variety);
+    readings.push_back(ReadVariety(variety, card.slot == Sex::Unknown ? sex : card.slot, rules));
+    const VarietyReading& r = readings.back();
     for (const std::string& w : r.warnings) out.notes.push_back(name + " " + variety + ": " + w);
     if (!r.Used()) {
       out.notes.push_back(name + " " + variety + ": " + r.error);
+      (r.error.rfind("una hembra no puede", 0) == 0 ? out.henCarriers : out.notUnderstood)
+          .push_back(variety + ": " + r.error);
       continue;
     }
-    for (int l = 0; l < kLoci && out.error.empty(); ++l) {
-      if ((seen[l] & r.seen[l]) != 0) continue;
+    for (int l = 0; l < kLoci; ++l) {
+      if (broken[l] || (seen[l] & r.seen[l]) != 0) continue;
       // The earlier card that says otherwise at this locus.
       const CardVariety* other = used.front().first;
       for (const auto& [c, s] : used)
@@ -77,18 +82,27 @@ BirdColour ColourOfBird(const std::vector<CardVariety>& cards, Sex sex, const Va
           other = c;
           break;
         }
-      out.error = name + ": anotado como " + Where(*other) + " y como " + Where(card);
+      const std::string told = "anotado como " + Where(*other) + " y como " + Where(card);
+      if (!keepGoing) {
+        out.error = name + " " + told;
+        return out;
+      }
+      if (std::find(out.disagreements.begin(), out.disagreements.end(), told) ==
+          out.disagreements.end())
+        out.disagreements.push_back(told);
+      broken[l] = true;
+      seen[l] = AllClasses(l);
     }
-    if (!out.error.empty()) break;
-    for (int l = 0; l < kLoci; ++l) seen[l] &= r.seen[l];
+    for (int l = 0; l < kLoci; ++l)
+      if (!broken[l]) seen[l] &= r.seen[l];
     used.push_back({&card, r.seen});
     latest = &r;
   }
-  if (!out.error.empty()) return out;
   if (!latest) {
     out.notes.push_back(name + " no tiene color anotado");
     return out;
   }
+  out.coloured = true;
   out.reading = *latest;
   out.reading.seen = seen;
   out.reading.warnings.clear();

@@ -15,7 +15,8 @@ struct CardVariety {
   std::string variety;  // code page 437, trailing blanks dropped
   std::string breeder;  // the card's breeder number
   long season = 0;
-  long pair = 0;  // the card's number in its season file
+  long pair = 0;            // the card's number in its season file
+  Sex slot = Sex::Unknown;  // the slot it stands in
 };
 
 // Every card entry of every bird named as a parent, by key, in season then pair order. The
@@ -37,9 +38,16 @@ ColourRecords ColourRecordsOf(const std::filesystem::path& dir);
 
 struct BirdColour {
   VarietyReading reading;
-  std::string error;               // UTF-8: the cards disagree; the colour is then not used
+  // UTF-8: the cards disagree ("12AB-401 (2026) anotado como 'Verde' (12AB 2025, pareja 3) y como
+  // 'Bruno' (12AB 2026, pareja 8)"); the colour is then not used.
+  std::string error;
   std::vector<std::string> notes;  // UTF-8: varieties not understood, warnings, no colour
+  // What the review lists, each without the bird: "Verde pintón: no entiendo 'pinton'".
+  std::vector<std::string> notUnderstood, henCarriers, disagreements;
+  bool coloured = false;  // some card's variety was used
 };
-// name is the bird as the texts write it ("12AB-401 (2026)").
+// name is the bird as the texts write it ("12AB-401 (2026)"). Each card is read with the sex of
+// its slot (sex when the slot is not known). With keepGoing, cards that disagree at a locus leave
+// that locus unseen and the rest is used.
 BirdColour ColourOfBird(const std::vector<CardVariety>& cards, Sex sex, const VarietyRules& rules,
-                        const std::string& name);
+                        const std::string& name, bool keepGoing = false);

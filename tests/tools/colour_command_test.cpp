@@ -171,7 +171,7 @@ TEST_F(ColourCommand, CardsThatDisagreeAndCardsThatSayNothing) {
   std::string out, err;
   EXPECT_EQ(Tool({"colores", "12AB-401", "2024", "12AB-402", "2024"}, out, &err), 1);
   EXPECT_EQ(err,
-            "zorvel colores: 12AB-401 (2024): anotado como 'Verde' (12AB 2025, pareja 1) y como "
+            "zorvel colores: 12AB-401 (2024) anotado como 'Verde' (12AB 2025, pareja 1) y como "
             "'Bruno' (12AB 2026, pareja 2)\n");
   Cards("Verde pintón");
   ASSERT_EQ(Tool({"colores", "12AB-401", "2024", "12AB-402", "2024"}, out, &err), 0);
