@@ -402,11 +402,26 @@ std::vector<int> Explain(const ColourModel& model, const Network& full) {
   const auto& domains = f.scopes.domains;
   const std::vector<Table<uint8_t>> tables = TablesOf<uint8_t>(full, f, model);
   const Calibration<uint8_t> c = Calibrate(plan, domains, tables);
+  // The trees of the forest whose records cannot be: one bird mends them only if there is one.
+  const auto rootOf = [&](int i) {
+    int r = i;
+    while (plan.parent[static_cast<size_t>(r)] >= 0) r = plan.parent[static_cast<size_t>(r)];
+    return r;
+  };
+  std::vector<int> wrong;
+  for (size_t i = 0; i < plan.cliques.size(); ++i) {
+    if (plan.parent[i] >= 0) continue;
+    const Table<uint8_t> b = Belief(plan, c, int(i), domains);
+    if (std::none_of(b.values.begin(), b.values.end(), [](uint8_t x) { return x != 0; }))
+      wrong.push_back(int(i));
+  }
   std::vector<int> named;
+  if (wrong.size() != 1) return named;
   for (size_t v = 0; v < full.bird.size(); ++v) {
     const int k = f.colourFactor[v];
     if (k < 0) continue;
     const int home = plan.home[static_cast<size_t>(k)];
+    if (rootOf(home) != wrong.front()) continue;
     Table<uint8_t> potential{plan.cliques[static_cast<size_t>(home)], {}};
     potential.values.assign(junction_detail::TableSize(potential.vars, domains), 1);
     for (size_t j = 0; j < tables.size(); ++j)

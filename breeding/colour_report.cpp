@@ -106,7 +106,16 @@ std::vector<std::string> ColourFoot(const CrossResult& result, const GeneticsSet
                    (facts.phase == CockPhase::Cis     ? "cis"
                     : facts.phase == CockPhase::Trans ? "trans"
                                                       : "desconocida (mitad cis, mitad trans)"));
-  foot.push_back("Lo que no se ve se supone sin factores");
+  if (!facts.pedigree) {
+    foot.push_back("Lo que no se ve se supone sin factores");
+    return foot;
+  }
+  for (const std::string& model : facts.fromVarieties)
+    foot.push_back(model + ": los colores del pedigrí no pueden ser; se usan las variedades");
+  foot.push_back("Según el pedigrí" +
+                 (facts.frequencies.empty()
+                      ? std::string()
+                      : "; frecuencia en los fundadores: " + facts.frequencies));
   return foot;
 }
 

@@ -38,6 +38,11 @@ std::string LineText(const ColourLine& line);
 struct ColourFootFacts {
   bool phaseAsked = false;
   CockPhase phase = CockPhase::Unknown;
+  // From the pedigree: the models' frequencies ("bruno 5 %, ágata 5 %"), and each model the
+  // records cannot be true for, taken from the varieties ("bruno").
+  bool pedigree = false;
+  std::string frequencies{};
+  std::vector<std::string> fromVarieties{};
 };
 // The lethal class's line when there is one, then the settings in force.
 std::vector<std::string> ColourFoot(const CrossResult& result, const GeneticsSettings& settings,

@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "breeding/colour_pairing.h"
-#include "breeding/colour_report.h"
 #include "breeding/inbreeding_summary.h"
 #include "breeding/kinship.h"
 #include "breeding/mating_plan.h"
@@ -38,6 +36,7 @@
 #include "print/pedigree_certificate.h"
 #include "text/cp437.h"
 #include "text/spanish_numbers.h"
+#include "tools/colour_commands.h"
 #include "tools/csv_export.h"
 #include "tools/csv_import.h"
 
@@ -54,11 +53,7 @@ struct Arguments {
   MatingParameters plan;
   std::string output, templateFolder, csv;
   char delimiter = ',';
-  // zorvel colores
-  std::optional<std::string> maleVariety, henVariety;
-  std::optional<CockPhase> phase;
-  std::optional<int> recombination;  // tenths of a percent
-  bool withoutLethal = false, carriersView = false, genotypeView = false;
+  ColourArguments colour;  // zorvel colores and zorvel portadores
 };
 
 enum OptionId {
@@ -82,7 +77,11 @@ enum OptionId {
   kRecombination,
   kWithoutLethal,
   kCarriersView,
-  kGenotypeView
+  kGenotypeView,
+  kPedigree,
+  kReview,
+  kFrequency,
+  kFrom
 };
 
 struct Option {
@@ -451,56 +450,29 @@ int StatisticsCommand(const Arguments& a) {
   return 0;
 }
 
-// The colours a pair will give, from two typed varieties or two birds of the records.
-int ColoursCommand(const Arguments& a) {
-  const Command& c = CommandNamed("colores");
-  if (a.carriersView && a.genotypeView)
-    return UsageError(c, "--portadores y --genotipo no van juntas: elige una");
-  const bool typed = a.maleVariety || a.henVariety;
-  std::vector<std::string> birds;
-  if (typed) {
-    if (!a.maleVariety || !a.henVariety) return UsageError(c, "pide --macho y --hembra, las dos");
-    if (!a.words.empty())
-      return UsageError(c, "con --macho y --hembra no van pájaros: sobra " + a.words[0]);
-  } else {
-    birds = Birds(a.words, 2);
-    if (birds.empty())
-      return UsageError(c, a.words.empty()
-                               ? "pide las variedades (--macho, --hembra) o los dos pájaros"
-                               : std::string("pide el macho y la hembra, cada uno ") + kBirdWords);
-  }
-  const GeneticsSettingsReading read = ReadGeneticsSettings(a.dir);
-  for (const std::string& problem : read.problems)
-    std::cerr << "zorvel " << c.name << ": aviso: " << problem << "\n";
-  GeneticsSettings settings = read.settings;
-  if (a.recombination) settings.recombination[0] = *a.recombination;
-  if (a.withoutLethal) settings.lethalDominantWhite = false;
+// The voice of a command for the colour tools.
+CommandVoice VoiceOf(const Command& c) {
+  return {[&c](const std::string& text) { return UsageError(c, text); },
+          [&c](const std::string& text) { return Fail(c, text); },
+          [&c](const std::string& text) {
+            std::cerr << "zorvel " << c.name << ": aviso: " << text << "\n";
+          }};
+}
 
-  ColourPairing pairing;
-  if (typed) {
-    pairing = PairingOfVarieties(*a.maleVariety, *a.henVariety, settings);
-  } else {
-    const BirdBaseReader base(a.dir, nullptr, false);
-    if (base.Failed()) return Fail(c, Show(base.Error()));
-    pairing = PairingOfBirds(a.dir, base, BirdNames::OfDataDirectory(a.dir), birds[0], birds[1],
-                             settings);
-  }
-  for (const std::string& note : pairing.notes)
-    std::cerr << "zorvel " << c.name << ": aviso: " << note << "\n";
-  const ColourFootFacts facts{pairing.PhaseIsOpen(), a.phase.value_or(CockPhase::Unknown)};
-  CrossResult result;
-  std::string error;
-  if (!CrossOfPairing(pairing, facts.phase, settings, result, error)) return Fail(c, error);
-  const ColourView view = a.carriersView   ? ColourView::Carriers
-                          : a.genotypeView ? ColourView::Genotype
-                                           : ColourView::Visible;
-  if (!a.csv.empty()) {
-    OutputFile csv(a.csv);
-    if (!csv.Write(ColourCsv(result)) || !csv.Commit())
-      return Fail(c, "no se puede escribir " + a.csv + ": " + Show(csv.Reason()));
-  }
-  std::cout << ColourReport(result, view, settings, facts);
-  return 0;
+int ColoursCommand(const Arguments& a) {
+  ColourArguments colour = a.colour;
+  colour.dir = a.dir;
+  colour.words = a.words;
+  colour.csv = a.csv;
+  return RunColours(colour, VoiceOf(CommandNamed("colores")));
+}
+
+int CarriersCommand(const Arguments& a) {
+  ColourArguments colour = a.colour;
+  colour.dir = a.dir;
+  colour.words = a.words;
+  colour.csv = a.csv;
+  return RunCarriers(colour, VoiceOf(CommandNamed("portadores")));
 }
 
 const std::vector<Command>& Commands() {
@@ -598,7 +570,8 @@ const std::vector<Command>& Commands() {
        "Uso: zorvel colores --macho VARIEDAD --hembra VARIEDAD [--fase cis|trans|desconocida]\n"
        "                    [--recombinacion P] [--sin-letal] [--portadores|--genotipo]\n"
        "                    [--csv FICHERO] [--dir DIR]\n"
-       "     zorvel colores MACHO HEMBRA [las mismas opciones]\n",
+       "     zorvel colores MACHO HEMBRA [--pedigri] [las mismas opciones]\n"
+       "     zorvel colores --revisar [--csv FICHERO] [--dir DIR]\n",
        "Los colores que dará una pareja: las crías machos y las hembras, cada clase con su\n"
        "fracción exacta y su porcentaje, la más frecuente primero. La variedad se escribe como\n"
        "en la ficha (\"Verde /bruno\", \"Ágata opal rojo mosaico\"), hasta 40 caracteres. Un\n"
@@ -609,7 +582,11 @@ const std::vector<Command>& Commands() {
        "trans, uno en cada uno (desconocida si no se dice: mitad y mitad). --recombinacion da\n"
        "la de bruno-ágata (de 0 a 50 %, 3 si no se dice) y --sin-letal hace que el blanco\n"
        "dominante doble viva. Los demás ajustes están en ZORGEN.CFG (Consultas generales, 7,\n"
-       "5). --csv guarda cada clase con su genotipo para una hoja de cálculo.\n",
+       "5). --csv guarda cada clase con su genotipo para una hoja de cálculo.\n"
+       "--pedigri tiene en cuenta, para dos pájaros, lo que sus pedigríes y los colores de\n"
+       "sus parientes dicen que llevan, y su parentesco. --revisar lista cada problema de los\n"
+       "colores: variedades que no se entienden, fichas que no coinciden, familias cuyos\n"
+       "colores no pueden ser y portadores anotados que el pedigrí desmiente.\n",
        {kHelpOption,
         kDirOption,
         {"macho", nullptr, kMaleVariety, true},
@@ -619,8 +596,28 @@ const std::vector<Command>& Commands() {
         {"sin-letal", nullptr, kWithoutLethal, false},
         {"portadores", nullptr, kCarriersView, false},
         {"genotipo", nullptr, kGenotypeView, false},
+        {"pedigri", nullptr, kPedigree, false},
+        {"revisar", nullptr, kReview, false},
         {"csv", nullptr, kCsv, true}},
        ColoursCommand},
+      {"portadores",
+       nullptr,
+       "Uso: zorvel portadores FACTOR [PÁJARO] [--frecuencia P] [--desde P] [--csv FICHERO]\n"
+       "                       [--dir DIR]\n",
+       "Quién lleva un factor de color: la probabilidad exacta de mostrarlo y de llevarlo\n"
+       "oculto de cada pájaro, según el pedigrí de la base general y los colores de todas las\n"
+       "fichas. FACTOR es bruno, agata, satine, pastel, marfil, opal, onix, feo, topacio,\n"
+       "eumo, cobalto, urucum, jaspe, blanco-recesivo o blanco-dominante. Sin PÁJARO, los\n"
+       "pájaros de sexo conocido que lo llevan desde el --desde (50 % si no se dice; 0 los da\n"
+       "todos), el más probable primero; con PÁJARO (CRIADOR ANILLA AÑO o 12AB-401 2026), lo\n"
+       "que ese pájaro muestra y lleva. --frecuencia da la del factor en los fundadores (5 %\n"
+       "si no se dice en ZORGEN.CFG). --csv guarda las filas para una hoja de cálculo.\n",
+       {kHelpOption,
+        kDirOption,
+        {"frecuencia", nullptr, kFrequency, true},
+        {"desde", nullptr, kFrom, true},
+        {"csv", nullptr, kCsv, true}},
+       CarriersCommand},
   };
   return commands;
 }
@@ -732,36 +729,50 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
         a.csv = value;
         break;
       case kMaleVariety:
-        a.maleVariety = value;
+        a.colour.maleVariety = value;
         break;
       case kHenVariety:
-        a.henVariety = value;
+        a.colour.henVariety = value;
         break;
       case kPhase:
         if (value == "cis")
-          a.phase = CockPhase::Cis;
+          a.colour.phase = CockPhase::Cis;
         else if (value == "trans")
-          a.phase = CockPhase::Trans;
+          a.colour.phase = CockPhase::Trans;
         else if (value == "desconocida")
-          a.phase = CockPhase::Unknown;
+          a.colour.phase = CockPhase::Unknown;
         else
           return UsageError(c, word + " es cis, trans o desconocida, no " + value);
         break;
-      case kRecombination: {
+      case kRecombination:
+      case kFrequency:
+      case kFrom: {
+        // Percentages with one decimal at most, each in its range.
+        const int lowest = id == kFrequency ? 1 : 0, highest = id == kFrom ? 1000 : 500;
         int tenths = 0;
-        if (!ParseTenths(value, 0, 500, tenths))
-          return UsageError(c, word + " va de 0 a 50 (%), con un decimal como mucho, no " + value);
-        a.recombination = tenths;
+        if (!ParseTenths(value, lowest, highest, tenths))
+          return UsageError(c, word + " va de " + TenthsText(lowest, true) + " a " +
+                                   TenthsText(highest, true) +
+                                   " (%), con un decimal como mucho, no " + value);
+        (id == kRecombination ? a.colour.recombination
+         : id == kFrequency   ? a.colour.frequency
+                              : a.colour.from) = tenths;
         break;
       }
       case kWithoutLethal:
-        a.withoutLethal = true;
+        a.colour.withoutLethal = true;
         break;
       case kCarriersView:
-        a.carriersView = true;
+        a.colour.carriersView = true;
         break;
       case kGenotypeView:
-        a.genotypeView = true;
+        a.colour.genotypeView = true;
+        break;
+      case kPedigree:
+        a.colour.pedigree = true;
+        break;
+      case kReview:
+        a.colour.review = true;
         break;
       case kDelimiter:
         if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n")
@@ -788,6 +799,8 @@ const char* ToolsHelp() {
          "  zorvel cruces CRIADOR AÑO                  el plan de cruces de una temporada\n"
          "  zorvel estadisticas CRIADOR INICIO FINAL   el gráfico de las temporadas\n"
          "  zorvel colores --macho V --hembra V        los colores que dará una pareja\n"
+         "  zorvel colores --revisar                   los problemas de los colores\n"
+         "  zorvel portadores FACTOR [PÁJARO]          quién lleva un factor de color\n"
          "Un pájaro se escribe también con la anilla de la ficha y el año: 12AB-401 2026.\n"
          "Los nombres en inglés (inbreeding, pedigree, export; --pair, --generations,\n"
          "--delimiter, --output) siguen valiendo.\n";

@@ -79,7 +79,7 @@ TEST_F(ColourCommand, UsageErrorsAndVarietiesNotUnderstoodWriteNothing) {
       {{"--macho", "Verde", "--hembra", "Verde", "--recombinacion", "50,5"},
        2,
        "--recombinacion va de 0 a 50"},
-      {{"--macho", "Verde", "--hembra", "Verde", "--pedigri"}, 2, "opción desconocida: --pedigri"},
+      {{"--macho", "Verde", "--hembra", "Verde", "--pedigri"}, 2, "--pedigri es para dos pájaros"},
       {{}, 2, "pide las variedades"},
       {{"12AB", "401"}, 2, "pide el macho y la hembra"},
       {{"--macho", "Verde pintón", "--hembra", "Verde"},
