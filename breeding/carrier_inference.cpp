@@ -1,10 +1,13 @@
 #include "breeding/carrier_inference.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "breeding/colour_report.h"
 #include "breeding/junction_tree.h"
@@ -213,17 +216,19 @@ Factors ScopesOf(const Network& n) {
   Factors f;
   for (const auto& s : n.states) f.scopes.domains.push_back(static_cast<int>(s.size()));
   f.colourFactor.assign(n.bird.size(), -1);
+  // A variable of one state is known: it is left out of the scopes, its state put in.
+  const auto free = [&](int v) { return v >= 0 && n.states[static_cast<size_t>(v)].size() > 1; };
   for (size_t v = 0; v < n.bird.size(); ++v) {
-    std::vector<int> scope{int(v)};
-    if (n.father[v] >= 0) scope.push_back(n.father[v]);
-    if (n.mother[v] >= 0) scope.push_back(n.mother[v]);
+    std::vector<int> scope;
+    for (int var : {int(v), n.father[v], n.mother[v]})
+      if (free(var)) scope.push_back(var);
     std::sort(scope.begin(), scope.end());
     f.scopes.scopes.push_back(scope);
   }
   for (size_t v = 0; v < n.bird.size(); ++v)
     if (!n.colour[v].empty()) {
       f.colourFactor[v] = static_cast<int>(f.scopes.scopes.size());
-      f.scopes.scopes.push_back({int(v)});
+      f.scopes.scopes.push_back(free(int(v)) ? std::vector<int>{int(v)} : std::vector<int>{});
     }
   return f;
 }
@@ -250,46 +255,55 @@ uint8_t Value<uint8_t>(const ColourModel& m, const Network& n, size_t v, int chi
   return sgn(m.Child(n.sex[v], child, father, mother, n.zygote[v])) != 0;
 }
 
+// The table of factor k of the network, over its scope.
+template <typename Num>
+Table<Num> TableOf(const Network& n, const Factors& f, const ColourModel& model, size_t k) {
+  Table<Num> t;
+  t.vars = f.scopes.scopes[k];
+  const auto dims = [&](int var) {
+    return static_cast<int>(n.states[static_cast<size_t>(var)].size());
+  };
+  if (k >= n.bird.size()) {  // a colour
+    const size_t v = static_cast<size_t>(
+        std::find(f.colourFactor.begin(), f.colourFactor.end(), int(k)) - f.colourFactor.begin());
+    for (uint8_t ok : n.colour[v]) t.values.push_back(ok ? Arith<Num>::One() : Arith<Num>::Zero());
+    t.values.resize(t.vars.empty() ? 1 : t.values.size());
+    return t;
+  }
+  const size_t v = k;
+  size_t size = 1;
+  for (int var : t.vars) size *= static_cast<size_t>(dims(var));
+  t.values.resize(size);
+  std::vector<int> at(t.vars.size(), 0);
+  const auto fixed = [&](int var) {
+    return var >= 0 ? n.states[static_cast<size_t>(var)].front() : -1;
+  };
+  for (size_t i = 0; i < size; ++i) {
+    // The known variables' states, then the free ones of this entry.
+    int child = fixed(int(v)), father = fixed(n.father[v]), mother = fixed(n.mother[v]);
+    for (size_t j = 0; j < t.vars.size(); ++j) {
+      const int state = n.states[static_cast<size_t>(t.vars[j])][static_cast<size_t>(at[j])];
+      if (t.vars[j] == int(v))
+        child = state;
+      else if (t.vars[j] == n.father[v])
+        father = state;
+      else
+        mother = state;
+    }
+    t.values[i] = Value<Num>(model, n, v, child, father, mother);
+    for (size_t j = t.vars.size(); j-- > 0;) {
+      if (++at[j] < dims(t.vars[j])) break;
+      at[j] = 0;
+    }
+  }
+  return t;
+}
+
 template <typename Num>
 std::vector<Table<Num>> TablesOf(const Network& n, const Factors& f, const ColourModel& model) {
   std::vector<Table<Num>> tables;
-  for (size_t v = 0; v < n.bird.size(); ++v) {
-    Table<Num> t;
-    t.vars = f.scopes.scopes[v];
-    const auto dims = [&](int var) {
-      return static_cast<int>(n.states[static_cast<size_t>(var)].size());
-    };
-    size_t size = 1;
-    for (int var : t.vars) size *= static_cast<size_t>(dims(var));
-    t.values.resize(size);
-    std::vector<int> at(t.vars.size(), 0);
-    for (size_t i = 0; i < size; ++i) {
-      int child = -1, father = -1, mother = -1;
-      for (size_t k = 0; k < t.vars.size(); ++k) {
-        const int state = n.states[static_cast<size_t>(t.vars[k])][static_cast<size_t>(at[k])];
-        if (t.vars[k] == int(v))
-          child = state;
-        else if (t.vars[k] == n.father[v])
-          father = state;
-        else
-          mother = state;
-      }
-      t.values[i] = Value<Num>(model, n, v, child, father, mother);
-      for (size_t k = t.vars.size(); k-- > 0;) {
-        if (++at[k] < dims(t.vars[k])) break;
-        at[k] = 0;
-      }
-    }
-    tables.push_back(std::move(t));
-  }
-  for (size_t v = 0; v < n.bird.size(); ++v)
-    if (f.colourFactor[v] >= 0) {
-      Table<Num> t;
-      t.vars = {int(v)};
-      for (uint8_t ok : n.colour[v])
-        t.values.push_back(ok ? Arith<Num>::One() : Arith<Num>::Zero());
-      tables.push_back(std::move(t));
-    }
+  for (size_t k = 0; k < f.scopes.scopes.size(); ++k)
+    tables.push_back(TableOf<Num>(n, f, model, k));
   return tables;
 }
 
@@ -300,9 +314,12 @@ std::vector<long> TieKeys(const Network& n) {
   return keys;
 }
 
-// Whether every tree of the calibration holds a possibility.
+// Whether every tree of the calibration holds a possibility, and every factor of known
+// variables only.
 bool Possible(const EliminationPlan& plan, const Calibration<uint8_t>& c,
-              const std::vector<int>& domains) {
+              const std::vector<int>& domains, const std::vector<Table<uint8_t>>& tables) {
+  for (const Table<uint8_t>& t : tables)
+    if (t.vars.empty() && !t.values.front()) return false;
   for (size_t i = 0; i < plan.cliques.size(); ++i) {
     if (plan.parent[i] >= 0) continue;
     const Table<uint8_t> b = Belief(plan, c, int(i), domains);
@@ -421,7 +438,7 @@ std::vector<int> Explain(const ColourModel& model, const Network& full) {
     const int k = f.colourFactor[v];
     if (k < 0) continue;
     const int home = plan.home[static_cast<size_t>(k)];
-    if (rootOf(home) != wrong.front()) continue;
+    if (home < 0 || rootOf(home) != wrong.front()) continue;
     Table<uint8_t> potential{plan.cliques[static_cast<size_t>(home)], {}};
     potential.values.assign(junction_detail::TableSize(potential.vars, domains), 1);
     for (size_t j = 0; j < tables.size(); ++j)
@@ -569,17 +586,93 @@ struct Marginals {
 
 enum class Outcome { Done, TooLarge, Impossible };
 
-Outcome Solve(const ColourModel& model, const Network& n, const std::vector<int>& wanted,
-              std::vector<Marginals>& out) {
-  const Factors f = ScopesOf(n);
-  const EliminationPlan plan = PlanElimination(f.scopes, TieKeys(n), kLargestTable);
-  if (plan.largest > kLargestTable) return Outcome::TooLarge;
-  const auto& domains = f.scopes.domains;
-  const Calibration<uint8_t> can = Calibrate(plan, domains, TablesOf<uint8_t>(n, f, model));
-  if (!Possible(plan, can, domains)) return Outcome::Impossible;
-  const Calibration<double> prob = Calibrate(plan, domains, TablesOf<double>(n, f, model));
+// The part of a network that bears on the variables wanted: its free variables (more than one
+// state) joined to theirs through the factors, renumbered in order, and the factors over them;
+// the factors of known variables only are kept apart.
+struct Compact {
+  FactorScopes scopes;
+  std::vector<int> factorOf;   // each factor kept: its index in the network's factors
+  std::vector<int> compactOf;  // each network variable: its number here, or -1
+  std::vector<int> scalars;    // factors of known variables only
+  std::vector<long> tieKey;
+};
+
+Compact Compacted(const Network& n, const Factors& f, const std::vector<int>& wanted) {
+  const size_t count = n.bird.size();
+  std::vector<int> root(count);
+  std::iota(root.begin(), root.end(), 0);
+  const auto find = [&](int v) {
+    while (root[static_cast<size_t>(v)] != v)
+      v = root[static_cast<size_t>(v)] = root[static_cast<size_t>(root[static_cast<size_t>(v)])];
+    return v;
+  };
+  for (const auto& scope : f.scopes.scopes)
+    for (size_t i = 1; i < scope.size(); ++i)
+      root[static_cast<size_t>(find(scope[i]))] = find(scope[0]);
+  std::vector<uint8_t> keepRoot(count, 0);
   for (int v : wanted)
-    out.push_back({Marginal(plan, prob, v, domains), Marginal(plan, can, v, domains)});
+    if (f.scopes.domains[static_cast<size_t>(v)] > 1) keepRoot[static_cast<size_t>(find(v))] = 1;
+  Compact c;
+  c.compactOf.assign(count, -1);
+  const std::vector<long> keys = TieKeys(n);
+  for (size_t v = 0; v < count; ++v)
+    if (f.scopes.domains[v] > 1 && keepRoot[static_cast<size_t>(find(int(v)))]) {
+      c.compactOf[v] = static_cast<int>(c.scopes.domains.size());
+      c.scopes.domains.push_back(f.scopes.domains[v]);
+      c.tieKey.push_back(keys[v]);
+    }
+  for (size_t k = 0; k < f.scopes.scopes.size(); ++k) {
+    const auto& scope = f.scopes.scopes[k];
+    if (scope.empty()) {
+      c.scalars.push_back(static_cast<int>(k));
+      continue;
+    }
+    if (c.compactOf[static_cast<size_t>(scope.front())] < 0) continue;
+    std::vector<int> renamed;
+    for (int v : scope) renamed.push_back(c.compactOf[static_cast<size_t>(v)]);
+    c.scopes.scopes.push_back(renamed);
+    c.factorOf.push_back(static_cast<int>(k));
+  }
+  return c;
+}
+
+template <typename Num>
+std::vector<Table<Num>> CompactTables(const Network& n, const Factors& f, const Compact& c,
+                                      const ColourModel& model) {
+  std::vector<Table<Num>> tables;
+  for (size_t i = 0; i < c.factorOf.size(); ++i) {
+    Table<Num> t = TableOf<Num>(n, f, model, static_cast<size_t>(c.factorOf[i]));
+    t.vars = c.scopes.scopes[i];
+    tables.push_back(std::move(t));
+  }
+  return tables;
+}
+
+bool ScalarsPossible(const Network& n, const Factors& f, const Compact& c,
+                     const ColourModel& model) {
+  for (int k : c.scalars)
+    if (!TableOf<uint8_t>(n, f, model, static_cast<size_t>(k)).values.front()) return false;
+  return true;
+}
+
+Outcome Solve(const ColourModel& model, const Network& n, const std::vector<int>& wanted,
+              std::vector<Marginals>& out, PlanCache& plans) {
+  const Factors f = ScopesOf(n);
+  const Compact c = Compacted(n, f, wanted);
+  const EliminationPlan& plan = plans.Plan(c.scopes, c.tieKey, kLargestTable);
+  if (plan.largest > kLargestTable) return Outcome::TooLarge;
+  if (!ScalarsPossible(n, f, c, model)) return Outcome::Impossible;
+  const auto& domains = c.scopes.domains;
+  const Calibration<uint8_t> can = Calibrate(plan, domains, CompactTables<uint8_t>(n, f, c, model));
+  if (!Possible(plan, can, domains, {})) return Outcome::Impossible;
+  const Calibration<double> prob = Calibrate(plan, domains, CompactTables<double>(n, f, c, model));
+  for (int v : wanted) {
+    const int k = c.compactOf[static_cast<size_t>(v)];
+    if (k < 0)
+      out.push_back({{1.0}, {1}});  // known
+    else
+      out.push_back({Marginal(plan, prob, k, domains), Marginal(plan, can, k, domains)});
+  }
   return Outcome::Done;
 }
 
@@ -616,8 +709,10 @@ MutantsSeen MutantsOfRecords(const ColourPedigree& pedigree, bool withDeclared) 
 
 CarrierInference InferCarriers(const ColourPedigree& pedigree, const ColourModel& model,
                                const GeneticsSettings& settings, const std::vector<int>& asked,
-                               const BirdNames& names, int factor) {
+                               const BirdNames& names, int factor, PlanCache* kept) {
   CarrierInference out;
+  PlanCache own;
+  PlanCache& plans = kept ? *kept : own;
   const bool useDeclared = settings.useDeclaredCarriers;
   const NetworkOptions options{false, useDeclared};
   const std::vector<int> informative = InformativeBirds(pedigree, model, useDeclared);
@@ -632,41 +727,70 @@ CarrierInference InferCarriers(const ColourPedigree& pedigree, const ColourModel
       }
   std::sort(all.begin(), all.end());
   all.erase(std::unique(all.begin(), all.end()), all.end());
+  const int shown = factor >= 0 ? factor : model.Factors().front();
+  // What each bird asked comes to: the factor shown, and every factor it declares.
+  std::map<int, std::vector<int>> factorsOf;
+  for (int b : all) factorsOf[b] = {shown};
+  for (const auto& [b, d] : declared)
+    factorsOf[b].insert(factorsOf[b].end(), d.factors.begin(), d.factors.end());
+  std::vector<std::map<int, BirdCarrier>> result(all.size());
+  const auto summarise = [&](size_t i, const Network& net, int variable, const Marginals& m) {
+    for (int f : factorsOf[all[i]]) result[i][f] = Summarise(model, net, variable, f, m.p, m.can);
+  };
 
   std::vector<int> wanted;
-  const Network n = PartsOf(pedigree, model, all, informative, nullptr, options, wanted);
-  std::vector<Marginals> marginals;
-  std::map<int, std::pair<const Network*, Marginals>> byBird;
-  std::vector<Network> local;  // the neighbourhoods, when approximate
-  Outcome outcome = Solve(model, n, wanted, marginals);
-  const Network* impossibleIn = outcome == Outcome::Impossible ? &n : nullptr;
-  if (outcome == Outcome::Done) {
-    for (size_t i = 0; i < all.size(); ++i) byBird[all[i]] = {&n, marginals[i]};
-  } else if (outcome == Outcome::TooLarge) {
-    // Each bird exactly on its neighbourhood, as near as the bound lets it.
-    out.approximate = true;
-    out.generations = settings.generations;
-    local.reserve(all.size());
-    for (int b : all) {
-      for (int g = settings.generations; g >= 1; --g) {
-        const std::vector<bool> near = Neighbourhood(pedigree, b, g);
-        std::vector<int> inside;
-        for (int i : informative)
-          if (near[static_cast<size_t>(i)]) inside.push_back(i);
-        std::vector<int> w;
-        local.push_back(PartsOf(pedigree, model, {b}, inside, &near, options, w));
-        std::vector<Marginals> m;
-        const Outcome o = Solve(model, local.back(), w, m);
-        if (o == Outcome::TooLarge && g > 1) {
-          local.pop_back();
-          continue;
+  std::optional<Network> impossibleIn;
+  {
+    Network n = PartsOf(pedigree, model, all, informative, nullptr, options, wanted);
+    std::vector<Marginals> marginals;
+    const Outcome outcome = Solve(model, n, wanted, marginals, plans);
+    if (outcome == Outcome::Done) {
+      for (size_t i = 0; i < all.size(); ++i) summarise(i, n, wanted[i], marginals[i]);
+    } else if (outcome == Outcome::Impossible) {
+      impossibleIn = std::move(n);
+    } else {
+      // Each bird exactly on its neighbourhood, as near as the bound lets it, the birds shared
+      // out over the cores.
+      out.approximate = true;
+      std::atomic<size_t> next{0};
+      std::atomic<int> fewest{settings.generations};
+      std::vector<int> wrong(all.size(), 0);
+      const auto work = [&] {
+        PlanCache mine;
+        for (size_t i; (i = next++) < all.size();) {
+          const int b = all[i];
+          for (int g = settings.generations; g >= 1; --g) {
+            const std::vector<bool> near = Neighbourhood(pedigree, b, g);
+            std::vector<int> inside, w;
+            for (int k : informative)
+              if (near[static_cast<size_t>(k)]) inside.push_back(k);
+            const Network local = PartsOf(pedigree, model, {b}, inside, &near, options, w);
+            std::vector<Marginals> m;
+            const Outcome o = Solve(model, local, w, m, mine);
+            if (o == Outcome::TooLarge && g > 1) continue;
+            for (int seen = fewest.load(); g < seen && !fewest.compare_exchange_weak(seen, g);) {
+            }
+            if (o == Outcome::Impossible) wrong[i] = g;
+            if (o == Outcome::Done) summarise(i, local, w.front(), m.front());
+            break;
+          }
         }
-        out.generations = std::min(out.generations, g);
-        if (o == Outcome::Impossible && !impossibleIn) impossibleIn = &local.back();
-        if (o == Outcome::Done) byBird[b] = {&local.back(), m.front()};
-        break;
-      }
-      if (impossibleIn) break;
+      };
+      const size_t threads =
+          all.size() < 64 ? 1 : std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+      std::vector<std::thread> pool;
+      for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+      work();
+      for (std::thread& t : pool) t.join();
+      out.generations = fewest;
+      for (size_t i = 0; i < all.size() && !impossibleIn; ++i)
+        if (wrong[i]) {
+          const std::vector<bool> near = Neighbourhood(pedigree, all[i], wrong[i]);
+          std::vector<int> inside, w;
+          for (int k : informative)
+            if (near[static_cast<size_t>(k)]) inside.push_back(k);
+          impossibleIn = PartsOf(pedigree, model, {all[i]}, inside, &near, options, w);
+        }
     }
   }
   if (impossibleIn) {
@@ -685,23 +809,20 @@ CarrierInference InferCarriers(const ColourPedigree& pedigree, const ColourModel
     out.problem = ImpossibleProblem(pedigree, model, named, names);
     return out;
   }
-  const int shown = factor >= 0 ? factor : model.Factors().front();
+  const auto resultOf = [&](int b) -> const std::map<int, BirdCarrier>& {
+    return result[static_cast<size_t>(std::lower_bound(all.begin(), all.end(), b) - all.begin())];
+  };
   for (int b : asked) {
-    const auto it = byBird.find(b);
-    if (it == byBird.end()) continue;
-    const Network& net = *it->second.first;
-    out.birds.push_back(Summarise(model, net, net.variableOf[static_cast<size_t>(b)], shown,
-                                  it->second.second.p, it->second.second.can));
+    const auto& r = resultOf(b);
+    if (const auto it = r.find(shown); it != r.end()) out.birds.push_back(it->second);
   }
   for (const auto& [b, d] : declared) {
-    const auto it = byBird.find(b);
-    if (it == byBird.end()) continue;
-    const Network& net = *it->second.first;
+    const auto& r = resultOf(b);
     const std::string bird = cp437::ToUtf8(names.Name(Bird(pedigree, b).key));
     for (int f : d.factors) {
-      const BirdCarrier c = Summarise(model, net, net.variableOf[static_cast<size_t>(b)], f,
-                                      it->second.second.p, it->second.second.can);
-      const CarrierSide& side = c.side[Bird(pedigree, b).sex == Sex::Hen ? 1 : 0];
+      const auto it = r.find(f);
+      if (it == r.end()) continue;
+      const CarrierSide& side = it->second.side[Bird(pedigree, b).sex == Sex::Hen ? 1 : 0];
       std::string told;
       if (!side.mayCarry)
         told = "declarado " + d.label + ", no puede serlo";
@@ -733,21 +854,28 @@ YoungZygotes ZygotesOfPair(const ColourPedigree& pedigree, const ColourModel& mo
   const int son = AddYoung(n, model, Sex::Male, wanted[0], wanted[1]);
   const int daughter = AddYoung(n, model, Sex::Hen, wanted[0], wanted[1]);
   const Factors f = ScopesOf(n);
-  const EliminationPlan plan = PlanElimination(f.scopes, TieKeys(n), kLargestTable);
-  const auto& domains = f.scopes.domains;
+  const Compact c = Compacted(n, f, {son, daughter});
+  const EliminationPlan plan = PlanElimination(c.scopes, c.tieKey, kLargestTable);
+  const auto& domains = c.scopes.domains;
   if (plan.largest > kLargestTable) {
     out.tooLarge = true;
     return out;
   }
-  const Calibration<uint8_t> can = Calibrate(plan, domains, TablesOf<uint8_t>(n, f, model));
-  if (!Possible(plan, can, domains)) {
+  const Calibration<uint8_t> can = Calibrate(plan, domains, CompactTables<uint8_t>(n, f, c, model));
+  if (!ScalarsPossible(n, f, c, model) || !Possible(plan, can, domains, {})) {
     out.impossible = true;
     return out;
   }
-  const Calibration<mpq_class> exact = Calibrate(plan, domains, TablesOf<mpq_class>(n, f, model));
+  const Calibration<mpq_class> exact =
+      Calibrate(plan, domains, CompactTables<mpq_class>(n, f, c, model));
   for (auto [v, into] : {std::pair{son, &out.son}, std::pair{daughter, &out.daughter}}) {
-    const std::vector<mpq_class> m = Marginal(plan, exact, v, domains);
     into->assign(static_cast<size_t>(model.States()), 0);
+    const int k = c.compactOf[static_cast<size_t>(v)];
+    if (k < 0) {
+      (*into)[static_cast<size_t>(n.states[static_cast<size_t>(v)].front())] = 1;
+      continue;
+    }
+    const std::vector<mpq_class> m = Marginal(plan, exact, k, domains);
     for (size_t i = 0; i < m.size(); ++i)
       (*into)[static_cast<size_t>(n.states[static_cast<size_t>(v)][i])] = m[i];
   }

@@ -40,12 +40,15 @@ struct CarrierInference {
   std::vector<ColourProblem> declared;  // declared carriers the result contradicts
 };
 
+class PlanCache;
+
 // The inference of one model for the birds asked (indices of the pedigree). factor is the one
 // asked (-1: the model of the review, every factor of it). Declared carriers are checked for
 // every asked bird that declares one of the model's factors (unless the settings use them).
+// plans: kept from one model to the next of the same records (nullptr: none kept).
 CarrierInference InferCarriers(const ColourPedigree& pedigree, const ColourModel& model,
                                const GeneticsSettings& settings, const std::vector<int>& asked,
-                               const BirdNames& names, int factor = -1);
+                               const BirdNames& names, int factor = -1, PlanCache* plans = nullptr);
 
 // The mutants the records show at each locus.
 MutantsSeen MutantsOfRecords(const ColourPedigree& pedigree, bool withDeclared);

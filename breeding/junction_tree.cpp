@@ -1,6 +1,7 @@
 #include "breeding/junction_tree.h"
 
 #include <algorithm>
+#include <queue>
 #include <set>
 #include <tuple>
 
@@ -45,13 +46,17 @@ void Connect(std::vector<std::vector<int>>& adj, int a, int b) {
   if (at == list.end() || *at != b) list.insert(at, b);
 }
 
-long FillIn(const std::vector<std::vector<int>>& adj, int v) {
+// The pairs of v's neighbours not yet adjacent: the edges among them counted through a mark of
+// v's neighbourhood (mark is all zero on entry and left so).
+long FillIn(const std::vector<std::vector<int>>& adj, int v, std::vector<uint8_t>& mark) {
   const auto& n = adj[static_cast<size_t>(v)];
-  long fill = 0;
-  for (size_t i = 0; i < n.size(); ++i)
-    for (size_t j = i + 1; j < n.size(); ++j)
-      if (!Adjacent(adj, n[i], n[j])) ++fill;
-  return fill;
+  for (int a : n) mark[static_cast<size_t>(a)] = 1;
+  long twice = 0;  // each edge among the neighbours, from both ends
+  for (int a : n)
+    for (int b : adj[static_cast<size_t>(a)]) twice += mark[static_cast<size_t>(b)];
+  for (int a : n) mark[static_cast<size_t>(a)] = 0;
+  const long d = static_cast<long>(n.size());
+  return d * (d - 1) / 2 - twice / 2;
 }
 
 }  // namespace
@@ -64,19 +69,25 @@ EliminationPlan PlanElimination(const FactorScopes& graph, const std::vector<lon
     for (int a : scope)
       for (int b : scope)
         if (a != b) Connect(adj, a, b);
-  using Score = std::tuple<long, int, long, int>;  // fill, states, key, variable
-  std::set<Score> queue;
+  // The least score first: fill, states, key, variable. Entries left behind by a new score are
+  // passed over when they come up.
+  using Score = std::tuple<long, int, long, int>;
+  std::priority_queue<Score, std::vector<Score>, std::greater<Score>> queue;
   std::vector<Score> score(n);
+  std::vector<uint8_t> mark(n, 0), gone(n, 0);
   for (size_t v = 0; v < n; ++v) {
-    score[v] = {FillIn(adj, int(v)), graph.domains[v], tieKey[v], int(v)};
-    queue.insert(score[v]);
+    score[v] = {FillIn(adj, int(v), mark), graph.domains[v], tieKey[v], int(v)};
+    queue.push(score[v]);
   }
   EliminationPlan plan;
   std::vector<int> order, position(n, -1);
   std::vector<std::vector<int>> neighbours(n);  // each variable's neighbours when eliminated
   while (!queue.empty()) {
-    const int v = std::get<3>(*queue.begin());
-    queue.erase(queue.begin());
+    const Score top = queue.top();
+    queue.pop();
+    const int v = std::get<3>(top);
+    if (gone[static_cast<size_t>(v)] || top != score[static_cast<size_t>(v)]) continue;
+    gone[static_cast<size_t>(v)] = 1;
     std::vector<int> near = adj[static_cast<size_t>(v)];
     double size = graph.domains[static_cast<size_t>(v)];
     for (int u : near) size *= graph.domains[static_cast<size_t>(u)];
@@ -89,26 +100,33 @@ EliminationPlan PlanElimination(const FactorScopes& graph, const std::vector<lon
       auto& list = adj[static_cast<size_t>(u)];
       list.erase(std::lower_bound(list.begin(), list.end(), v));
     }
+    std::vector<std::pair<int, int>> added;
     for (size_t i = 0; i < near.size(); ++i)
       for (size_t j = i + 1; j < near.size(); ++j)
         if (!Adjacent(adj, near[i], near[j])) {
           Connect(adj, near[i], near[j]);
           Connect(adj, near[j], near[i]);
+          added.push_back({near[i], near[j]});
         }
     adj[static_cast<size_t>(v)].clear();
-    // The fill-in changes for the neighbours and for theirs.
-    std::vector<int> touched = near;
-    for (int u : near)
-      touched.insert(touched.end(), adj[static_cast<size_t>(u)].begin(),
-                     adj[static_cast<size_t>(u)].end());
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    for (int u : touched) {
+    const auto rescore = [&](int u, long fill) {
       const size_t k = static_cast<size_t>(u);
-      queue.erase(score[k]);
-      std::get<0>(score[k]) = FillIn(adj, u);
-      queue.insert(score[k]);
+      if (std::get<0>(score[k]) == fill) return;
+      std::get<0>(score[k]) = fill;
+      queue.push(score[k]);
+    };
+    // A vertex beside both ends of a new edge has one pair fewer to fill; the neighbours, whose
+    // own neighbours changed, are counted again.
+    for (const auto& [a, b] : added) {
+      const auto& na = adj[static_cast<size_t>(a)];
+      const auto& nb = adj[static_cast<size_t>(b)];
+      std::vector<int> common;
+      std::set_intersection(na.begin(), na.end(), nb.begin(), nb.end(), std::back_inserter(common));
+      for (int w : common)
+        if (!std::binary_search(near.begin(), near.end(), w))
+          rescore(w, std::get<0>(score[static_cast<size_t>(w)]) - 1);
     }
+    for (int u : near) rescore(u, FillIn(adj, u, mark));
   }
   // One clique per variable eliminated, its parent the clique of the first of its neighbours
   // eliminated after it.
@@ -128,12 +146,36 @@ EliminationPlan PlanElimination(const FactorScopes& graph, const std::vector<lon
     plan.parent[v] = first;
   }
   plan.up = order;
-  plan.home.resize(graph.scopes.size());
+  plan.home.assign(graph.scopes.size(), -1);
   for (size_t k = 0; k < graph.scopes.size(); ++k) {
+    if (graph.scopes[k].empty()) continue;  // a constant: in no clique
     int first = graph.scopes[k].front();
     for (int u : graph.scopes[k])
       if (position[static_cast<size_t>(u)] < position[static_cast<size_t>(first)]) first = u;
     plan.home[k] = first;
   }
   return plan;
+}
+
+const EliminationPlan& PlanCache::Plan(const FactorScopes& graph, const std::vector<long>& tieKey,
+                                       double limit) {
+  size_t hash = std::hash<double>()(limit);
+  const auto mix = [&](size_t x) { hash ^= x + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+  for (int d : graph.domains) mix(static_cast<size_t>(d));
+  for (long k : tieKey) mix(static_cast<size_t>(k));
+  for (const auto& scope : graph.scopes) {
+    mix(scope.size());
+    for (int v : scope) mix(static_cast<size_t>(v));
+  }
+  const auto [first, last] = byHash_.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    const Entry& e = entries_[it->second];
+    if (e.limit == limit && e.domains == graph.domains && e.tieKey == tieKey &&
+        e.scopes == graph.scopes)
+      return e.plan;
+  }
+  byHash_.emplace(hash, entries_.size());
+  entries_.push_back(
+      {graph.domains, graph.scopes, tieKey, limit, PlanElimination(graph, tieKey, limit)});
+  return entries_.back().plan;
 }

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 // The variables, their domains, and the factors' scopes (each sorted, variables once).
@@ -20,7 +22,7 @@ struct EliminationPlan {
   std::vector<std::vector<int>> cliques;  // each sorted
   std::vector<int> parent;                // clique tree (a forest): the parent clique, or -1
   std::vector<int> up;                    // cliques children first: the collect order
-  std::vector<int> home;                  // each factor's clique
+  std::vector<int> home;                  // each factor's clique; -1 for a constant
   std::vector<int> cliqueOf;              // a clique holding each variable
   double largest = 0;                     // entries of the largest clique table
 };
@@ -30,6 +32,24 @@ struct EliminationPlan {
 // plan is then returned with largest above the limit and nothing else).
 EliminationPlan PlanElimination(const FactorScopes& graph, const std::vector<long>& tieKey,
                                 double limit);
+
+// Plans already made, for networks of the same shape (several models of one pedigree often are).
+class PlanCache {
+ public:
+  const EliminationPlan& Plan(const FactorScopes& graph, const std::vector<long>& tieKey,
+                              double limit);
+
+ private:
+  struct Entry {
+    std::vector<int> domains;
+    std::vector<std::vector<int>> scopes;
+    std::vector<long> tieKey;
+    double limit;
+    EliminationPlan plan;
+  };
+  std::deque<Entry> entries_;  // references to plans stay good
+  std::unordered_multimap<size_t, size_t> byHash_;
+};
 
 // A table over sorted variables, row-major (the last variable fastest).
 template <typename Num>
@@ -167,7 +187,7 @@ Calibration<Num> Calibrate(const EliminationPlan& plan, const std::vector<int>& 
     if (plan.parent[i] >= 0) c.children[static_cast<size_t>(plan.parent[i])].push_back(int(i));
   }
   for (size_t k = 0; k < factors.size(); ++k)
-    if (!skip || !(*skip)[k])
+    if (plan.home[k] >= 0 && (!skip || !(*skip)[k]))
       MultiplyInto(c.potential[static_cast<size_t>(plan.home[k])], factors[k], domains);
   // Collect: each clique's message to its parent, children first.
   for (int i : plan.up) {
