@@ -171,12 +171,8 @@ void BM_OneBirdEveryFactor(benchmark::State& state) {
       state.SkipWithError("the bird asked is missing");
       return;
     }
-    PlanCache plans;
-    for (int f = 0; f < kFactors; ++f) {
-      const CarrierInference r =
-          InferCarriers(p, ModelOfFactor(p, f, settings), settings, {bird}, names, f, &plans);
-      benchmark::DoNotOptimize(r);
-    }
+    const std::vector<CarrierInference> r = CarriersOfBird(p, bird, settings, names);
+    benchmark::DoNotOptimize(r);
     birds = p.birds.size();
   }
   state.counters["pedigree"] = static_cast<double>(birds);

@@ -1,8 +1,11 @@
 #include "breeding/carrier_report.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "breeding/colour_report.h"
+#include "breeding/junction_tree.h"
 #include "text/cp437.h"
 #include "text/csv_writer.h"
 #include "text/number_format.h"
@@ -144,6 +147,26 @@ ColourModel ModelOfFactor(const ColourPedigree& pedigree, int factor,
                           const GeneticsSettings& settings) {
   return ColourModel::ForFactor(factor, MutantsOfRecords(pedigree, settings.useDeclaredCarriers),
                                 settings);
+}
+
+std::vector<CarrierInference> CarriersOfBird(const ColourPedigree& pedigree, int bird,
+                                             const GeneticsSettings& settings,
+                                             const BirdNames& names) {
+  std::vector<CarrierInference> out(kFactors);
+  std::atomic<int> next{0};
+  const auto work = [&] {
+    PlanCache plans;  // factors of one shape (the unseen recessives) share their plan
+    for (int f; (f = next++) < kFactors;)
+      out[static_cast<size_t>(f)] = InferCarriers(pedigree, ModelOfFactor(pedigree, f, settings),
+                                                  settings, {bird}, names, f, &plans);
+  };
+  // A few threads only: each may hold tables up to the bound.
+  const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  return out;
 }
 
 ColourReview ReviewColours(const ColourPedigree& pedigree, const GeneticsSettings& settings,

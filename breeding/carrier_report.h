@@ -61,3 +61,8 @@ std::string ReviewCsv(const ColourReview& review);
 // The model of a factor for the records, and the inference for the birds asked.
 ColourModel ModelOfFactor(const ColourPedigree& pedigree, int factor,
                           const GeneticsSettings& settings);
+// Every factor's inference for one bird, indexed by factor; the factors are shared out over a few
+// cores.
+std::vector<CarrierInference> CarriersOfBird(const ColourPedigree& pedigree, int bird,
+                                             const GeneticsSettings& settings,
+                                             const BirdNames& names);

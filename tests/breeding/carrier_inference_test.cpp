@@ -4,6 +4,10 @@
 
 #include <functional>
 #include <map>
+#include <numeric>
+#include <random>
+
+#include "breeding/carrier_report.h"
 
 namespace {
 
@@ -324,5 +328,143 @@ TEST(CarrierInference, TheLinkedModelPassesRecombinantsAtTheRateInForce) {
     // A founder hen: the haplotypes' frequencies, in linkage equilibrium.
     EXPECT_NEAR(m.PriorD(Sex::Hen)[static_cast<size_t>(state(true, {1, 1}, {}))], 0.05 * 0.05,
                 1e-15);
+  }
+}
+
+namespace {
+
+// Generations of birds mated at random, opal handed down as Mendel says; a few without colour.
+Loft TangledLoft(int generations, int perGeneration) {
+  Loft loft;
+  std::mt19937 random(2026);
+  std::vector<int> opal;  // each bird's opal alleles
+  std::vector<int> previous;
+  int ring = 100;
+  for (int g = 0; g < generations; ++g) {
+    std::vector<int> now;
+    for (int i = 0; i < perGeneration; ++i) {
+      const Sex sex = i % 2 ? Sex::Hen : Sex::Male;
+      int father = -1, mother = -1, alleles = 0;
+      if (g == 0) {
+        alleles = (random() % 10 < 3) + (random() % 10 < 3);
+      } else {
+        father = previous[2 * (random() % (previous.size() / 2))];
+        mother = previous[2 * (random() % (previous.size() / 2)) + 1];
+        for (int parent : {father, mother}) {
+          const int a = opal[static_cast<size_t>(parent)];
+          alleles += a == 2 || (a == 1 && random() % 2);
+        }
+      }
+      const std::string variety = random() % 7 == 0 ? "" : alleles == 2 ? "Negro opal" : "Negro";
+      const std::string key = "12AB" + std::to_string(ring++) + std::to_string(2000 + g);
+      now.push_back(loft.Add(key, sex, variety, father, mother));
+      opal.push_back(alleles);
+    }
+    previous = now;
+  }
+  return loft;
+}
+
+// The birds within g parent-child links of a bird and the other parent of any of their young,
+// as a loft of their own: a bird whose parents lie outside is a founder.
+Loft AroundBird(const Loft& loft, int bird, int g, int& asked) {
+  const ColourPedigree& p = loft.p;
+  std::vector<int> distance(p.birds.size(), -1);
+  distance[static_cast<size_t>(bird)] = 0;
+  for (int d = 0; d < g; ++d)
+    for (size_t b = 0; b < p.birds.size(); ++b) {
+      if (distance[b] != d) continue;
+      std::vector<int> next = p.children[b];
+      next.push_back(p.birds[b].father);
+      next.push_back(p.birds[b].mother);
+      for (int n : next)
+        if (n >= 0 && distance[static_cast<size_t>(n)] < 0)
+          distance[static_cast<size_t>(n)] = d + 1;
+    }
+  std::vector<bool> in(p.birds.size(), false);
+  for (size_t b = 0; b < p.birds.size(); ++b)
+    if (distance[b] >= 0) {
+      in[b] = true;
+      for (int c : p.children[b]) {
+        if (p.birds[static_cast<size_t>(c)].father >= 0)
+          in[static_cast<size_t>(p.birds[static_cast<size_t>(c)].father)] = true;
+        if (p.birds[static_cast<size_t>(c)].mother >= 0)
+          in[static_cast<size_t>(p.birds[static_cast<size_t>(c)].mother)] = true;
+      }
+    }
+  Loft near;
+  std::vector<int> renamed(p.birds.size(), -1);
+  for (size_t b = 0; b < p.birds.size(); ++b) {
+    if (!in[b]) continue;
+    const ColourBird& old = p.birds[b];
+    const auto inside = [&](int parent) {
+      return parent >= 0 ? renamed[static_cast<size_t>(parent)] : -1;
+    };
+    renamed[b] = near.Add(old.key, old.sex, old.variety, inside(old.father), inside(old.mother));
+  }
+  asked = renamed[static_cast<size_t>(bird)];
+  return near;
+}
+
+void ExpectSame(const BirdCarrier& a, const BirdCarrier& b) {
+  for (size_t side = 0; side < 2; ++side) {
+    EXPECT_NEAR(a.side[side].shows, b.side[side].shows, 1e-12);
+    EXPECT_NEAR(a.side[side].carries, b.side[side].carries, 1e-12);
+    EXPECT_EQ(a.side[side].mayCarry, b.side[side].mayCarry);
+    EXPECT_EQ(a.side[side].mayNotCarry, b.side[side].mayNotCarry);
+    EXPECT_EQ(a.side[side].mayShow, b.side[side].mayShow);
+  }
+}
+
+}  // namespace
+
+// Too tangled for one plan: each bird is computed exactly on its neighbourhood, and says so.
+TEST(CarrierInference, ATangledPedigreeIsComputedAroundEachBird) {
+  const int generations = 10, perGeneration = 40;
+  const Loft loft = TangledLoft(generations, perGeneration);
+  GeneticsSettings s;
+  s.generations = 2;
+  // A bird of the middle generations that may or may not carry.
+  int bird = 5 * perGeneration;
+  CarrierInference r = Infer(loft, kFactorOpal, {bird}, s);
+  const auto open = [&] {
+    const CarrierSide& side = r.birds.front().side[bird % 2];  // cocks even, hens odd
+    return side.mayCarry && side.mayNotCarry;
+  };
+  while (!open()) r = Infer(loft, kFactorOpal, {++bird}, s);
+  ASSERT_FALSE(r.impossible) << r.problem.Line();
+  ASSERT_TRUE(r.approximate);
+  EXPECT_EQ(r.generations, 2);
+  int asked = -1;
+  const Loft near = AroundBird(loft, bird, 2, asked);
+  const CarrierInference exact = Infer(near, kFactorOpal, {asked}, s);
+  ASSERT_FALSE(exact.approximate);
+  ExpectSame(r.birds.front(), exact.birds.front());
+
+  // A list shares its birds out over the cores; each comes out as asked alone.
+  std::vector<int> young(2 * perGeneration);
+  std::iota(young.begin(), young.end(), (generations - 2) * perGeneration);
+  const CarrierInference list = Infer(loft, kFactorOpal, young, s);
+  ASSERT_EQ(list.birds.size(), young.size());
+  EXPECT_TRUE(list.approximate);
+  for (size_t i = 0; i < young.size(); i += 9) {
+    SCOPED_TRACE(loft.p.birds[static_cast<size_t>(young[i])].key);
+    ExpectSame(list.birds[i], Infer(loft, kFactorOpal, {young[i]}, s).birds.front());
+  }
+}
+
+// Every factor of one bird at once, as factor by factor.
+TEST(CarrierInference, EveryFactorOfOneBirdAsFactorByFactor) {
+  const Loft loft = TangledLoft(4, 12);
+  const int bird = 2 * 12 + 3;
+  const GeneticsSettings s;
+  const std::vector<CarrierInference> every = CarriersOfBird(loft.p, bird, s, loft.names);
+  ASSERT_EQ(every.size(), static_cast<size_t>(kFactors));
+  for (int f = 0; f < kFactors; ++f) {
+    SCOPED_TRACE(f);
+    const CarrierInference one = Infer(loft, f, {bird}, s);
+    ASSERT_EQ(every[static_cast<size_t>(f)].birds.size(), 1u);
+    EXPECT_EQ(every[static_cast<size_t>(f)].approximate, one.approximate);
+    ExpectSame(every[static_cast<size_t>(f)].birds.front(), one.birds.front());
   }
 }
