@@ -88,22 +88,28 @@ std::string CarrierListLine(const ColourPedigree& pedigree, const BirdNames& nam
                      SexLinkedFactor(factor) && side == 1);
 }
 
-std::vector<std::string> CarrierBirdLines(const ColourPedigree& pedigree, const BirdNames& names,
-                                          const CarrierRow& row, int factor) {
-  std::vector<std::string> out;
-  const std::string name = ColourBirdName(pedigree, names, row.bird);
-  const std::string f = InfoOf(factor).name;
+std::vector<std::string> CarrierWords(const CarrierRow& row, int factor) {
   if (row.sex != Sex::Unknown) {
     const int side = row.sex == Sex::Hen ? 1 : 0;
-    out.push_back(name + ", " + SexWord(row.sex));
-    out.push_back(f + ": " +
-                  CarrierText(row.carrier.side[static_cast<size_t>(side)],
-                              SexLinkedFactor(factor) && side == 1));
-    return out;
+    return {CarrierText(row.carrier.side[static_cast<size_t>(side)],
+                        SexLinkedFactor(factor) && side == 1)};
   }
-  out.push_back(name + ", sexo desconocido");
-  out.push_back(f + ", si es macho: " + CarrierText(row.carrier.side[0], false));
-  out.push_back(f + ", si es hembra: " + CarrierText(row.carrier.side[1], SexLinkedFactor(factor)));
+  return {"si es macho: " + CarrierText(row.carrier.side[0], false),
+          "si es hembra: " + CarrierText(row.carrier.side[1], SexLinkedFactor(factor))};
+}
+
+std::string CarrierBirdHeading(const ColourPedigree& pedigree, const BirdNames& names, int bird) {
+  const Sex sex = pedigree.birds[static_cast<size_t>(bird)].sex;
+  return ColourBirdName(pedigree, names, bird) + ", " +
+         (sex == Sex::Unknown ? "sexo desconocido" : SexWord(sex));
+}
+
+std::vector<std::string> CarrierBirdLines(const ColourPedigree& pedigree, const BirdNames& names,
+                                          const CarrierRow& row, int factor) {
+  std::vector<std::string> out{CarrierBirdHeading(pedigree, names, row.bird)};
+  const std::string f = InfoOf(factor).name;
+  for (const std::string& words : CarrierWords(row, factor))
+    out.push_back(f + (row.sex == Sex::Unknown ? ", " : ": ") + words);
   return out;
 }
 

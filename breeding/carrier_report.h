@@ -38,6 +38,11 @@ std::vector<CarrierRow> CarrierList(const ColourPedigree& pedigree, const Carrie
 // "12AB-401 (2026) Verde  macho  no lo muestra; portador seguro".
 std::string CarrierListLine(const ColourPedigree& pedigree, const BirdNames& names,
                             const CarrierRow& row, int factor);
+// A bird's words for a factor: one line, or "si es macho: ..." and "si es hembra: ..." when its
+// sex is not known.
+std::vector<std::string> CarrierWords(const CarrierRow& row, int factor);
+// "12AB-401 (2026) Verde, macho" ("sexo desconocido").
+std::string CarrierBirdHeading(const ColourPedigree& pedigree, const BirdNames& names, int bird);
 // The bird asked: "12AB-401 (2026) Verde, macho" and "bruno: <words>" (both sexes' words when
 // its sex is not known).
 std::vector<std::string> CarrierBirdLines(const ColourPedigree& pedigree, const BirdNames& names,

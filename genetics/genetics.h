@@ -8,5 +8,11 @@
 void ShowPairColours(Program& p);
 // "[5] Ajustes de genética": the settings of ZORGEN.CFG, a row each; [Fin] saves, [Esc] leaves.
 void EditGeneticsSettings(Program& p);
-// The items still to come: told so.
-void ShowGeneticsInPreparation(Program& p);
+// "[2] Portadores de un pájaro": a bird by breeder, ring and year; for each colour factor what it
+// shows and what it carries, from the whole pedigree and every card.
+void ShowBirdCarriers(Program& p);
+// "[3] Portadores de un factor": a factor and a threshold (50 %); the birds of known sex at or
+// above it, most probable first, paged and printed.
+void ShowFactorCarriers(Program& p);
+// "[4] Revisar colores": every problem of the colours of the records, paged and printed.
+void ShowColourReview(Program& p);

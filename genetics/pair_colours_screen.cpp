@@ -159,10 +159,6 @@ void ShowPairColours(Program& p) {
     }
     const ColourPairing pairing = PairingOf(&records, base.get(), &names, cock, hen, settings);
     ShowColoursOfPairing(p, pairing, settings, Heading(cock, records, names),
-                         Heading(hen, records, names));
+                         Heading(hen, records, names), cock.key, hen.key);
   }
-}
-
-void ShowGeneticsInPreparation(Program& p) {
-  ShowFailure(p, Tx("Esta consulta está en preparación."));
 }

@@ -119,9 +119,9 @@ void GeneticsMenu(Program& p) {
               '1',
               '6',
               {{{1, 8, "[1] Crías de una pareja"}, ShowPairColours},
-               {{2, 9, "[2] Portadores de un pájaro"}, ShowGeneticsInPreparation},
-               {{3, 10, "[3] Portadores de un factor"}, ShowGeneticsInPreparation},
-               {{4, 11, "[4] Revisar colores"}, ShowGeneticsInPreparation},
+               {{2, 9, "[2] Portadores de un pájaro"}, ShowBirdCarriers},
+               {{3, 10, "[3] Portadores de un factor"}, ShowFactorCarriers},
+               {{4, 11, "[4] Revisar colores"}, ShowColourReview},
                {{5, 12, "[5] Ajustes de genética"}, EditGeneticsSettings},
                {{6, 13, "[6] Vuelta al menu anterior"}, {}}}});
 }

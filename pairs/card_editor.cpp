@@ -122,17 +122,17 @@ void ShowCardColours(Program& p, const PairRecord& pair) {
   const Screen card = p.console.Snapshot();
   const GeneticsSettings settings = ReadGeneticsSettings(p.dir).settings;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
-  std::string heading[2];
+  std::string heading[2], key[2];
   ColourParentSource source[2];
   for (int i = 0; i < 2; ++i) {
     const ParentEntry& e = i == 0 ? pair.male : pair.female;
     const std::string variety = Trimmed(e.variety);
-    const std::string key = AdultBirdKey(e.ring, e.year);
+    key[i] = AdultBirdKey(e.ring, e.year);
     source[i].variety = cp437::ToUtf8(variety);
-    heading[i] = key.empty() ? variety : names.Name(key, variety);
+    heading[i] = key[i].empty() ? variety : names.Name(key[i], variety);
   }
   ShowColoursOfPairing(p, PairingOf(nullptr, nullptr, nullptr, source[0], source[1], settings),
-                       settings, heading[0], heading[1]);
+                       settings, heading[0], heading[1], key[0], key[1]);
   p.console.Restore(card);
 }
 

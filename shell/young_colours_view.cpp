@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "breeding/colour_pedigree.h"
+#include "breeding/pedigree_cross.h"
+#include "data/bird_name.h"
 #include "shell/print_screen.h"
+#include "shell/screen_files.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
 #include "text/line_wrap.h"
@@ -79,8 +83,12 @@ const char* ViewName(ColourView view) {
   }
 }
 
+std::string ViewLine(const YoungColours& y, ColourView view) {
+  return Tx(ViewName(view)) + (y.facts.pedigree ? Tx(", según el pedigrí") : "");
+}
+
 void Print(Program& p, const YoungColours& y, ColourView view) {
-  std::string text = Tx("Crías de una pareja: ") + Tx(ViewName(view)) + "\r\n";
+  std::string text = Tx("Crías de una pareja: ") + ViewLine(y, view) + "\r\n";
   text += Tx("Macho: ") + y.cock + "\r\n" + Tx("Hembra: ") + y.hen + "\r\n\r\n";
   for (const std::string& row : ListRows(y.result, view)) text += row + "\r\n";
   text += "\r\n";
@@ -91,16 +99,53 @@ void Print(Program& p, const YoungColours& y, ColourView view) {
   FinishPrintJob(p);
 }
 
+// The young of the two birds as the pedigree has them; nothing, once told, when the parents are
+// not both birds of the records or the pedigree cannot give them.
+std::optional<YoungColours> YoungOfPedigree(Program& p, const YoungColours& y) {
+  if (y.cockKey.empty() || y.henKey.empty()) {
+    ShowFailure(p, Tx("Según el pedigrí pide dos pájaros de la base o de las fichas, por su "
+                      "criador, anilla y año."));
+    return std::nullopt;
+  }
+  PrintAt(p, 6, 3, "Calculando... Espera un momento, por favor.");
+  p.console.Present();
+  const std::shared_ptr<const BirdBaseReader> base = OpenBirdBaseFor(p, nullptr, false);
+  if (!base) return std::nullopt;
+  const BirdNames names = BirdNames::OfDataDirectory(p.dir);
+  const ColourPedigree pedigree =
+      GatherColourPedigree(p.dir, *base, names, y.settings, {y.cockKey, y.henKey});
+  if (!pedigree.error.empty()) {
+    ShowFailure(p, pedigree.error);
+    return std::nullopt;
+  }
+  for (const std::string& key : {y.cockKey, y.henKey})
+    if (pedigree.IndexOf(key) < 0) {
+      ShowFailure(p, "No encuentro " + names.Name(key) + Tx(" en la base ni en las fichas."));
+      return std::nullopt;
+    }
+  YoungColours out = y;
+  std::string error;
+  if (!PedigreeCross(pedigree, pedigree.IndexOf(y.cockKey), pedigree.IndexOf(y.henKey), y.result,
+                     y.settings, out.result, out.facts, error)) {
+    ShowLongMessage(p, Tx(error) + ".");
+    return std::nullopt;
+  }
+  return out;
+}
+
 }  // namespace
 
-void ShowYoungColours(Program& p, const YoungColours& y) {
+void ShowYoungColours(Program& p, const YoungColours& fromVarieties) {
   ColourView view = ColourView::Visible;
   size_t page = 0;
-  const std::vector<std::string> foot = FootRows(y, kWidth);
-  // The foot ends on row 23; the list takes the rows above it.
-  const int footTop = 24 - static_cast<int>(foot.size());
-  const size_t perPage = static_cast<size_t>(std::max(4, footTop - 1 - kListTop));
+  std::optional<YoungColours> fromPedigree;
+  bool byPedigree = false;
   while (true) {
+    const YoungColours& y = byPedigree ? *fromPedigree : fromVarieties;
+    const std::vector<std::string> foot = FootRows(y, kWidth);
+    // The foot ends on row 23; the list takes the rows above it.
+    const int footTop = 24 - static_cast<int>(foot.size());
+    const size_t perPage = static_cast<size_t>(std::max(4, footTop - 1 - kListTop));
     const auto shown = Pages(ListRows(y.result, view), perPage);
     const size_t pages = shown.size();
     page = std::min(page, pages - 1);
@@ -111,7 +156,8 @@ void ShowYoungColours(Program& p, const YoungColours& y) {
     p.console.MoveCursor(4, 3);
     p.console.PrintText((Tx("Hembra: ") + y.hen).substr(0, kWidth));
     SetColourRole(p, RoleTitle);
-    PrintAt(p, 5, 3, ViewName(view));
+    p.console.MoveCursor(5, 3);
+    p.console.PrintText(ViewLine(y, view));
     SetColourRole(p, RoleNormal);
     if (pages > 1)
       PrintAt(
@@ -149,7 +195,9 @@ void ShowYoungColours(Program& p, const YoungColours& y) {
         break;
       case 'P':
       case 'p':
-        ShowFailure(p, Tx("Las crías según el pedigrí están en preparación."));
+        if (!byPedigree && !fromPedigree) fromPedigree = YoungOfPedigree(p, fromVarieties);
+        if (fromPedigree) byPedigree = !byPedigree;
+        page = 0;
         break;
       case 'I':
       case 'i':
@@ -189,12 +237,14 @@ std::optional<CockPhase> AskCockPhase(Program& p, int row) {
 
 void ShowColoursOfPairing(Program& p, const ColourPairing& pairing,
                           const GeneticsSettings& settings, const std::string& cock,
-                          const std::string& hen) {
+                          const std::string& hen, const std::string& cockKey,
+                          const std::string& henKey) {
   std::string notes;
   for (const std::string& note : pairing.notes)
     notes += (notes.empty() ? "" : " ") + Tx(note) + ".";
   if (!notes.empty()) ShowLongMessage(p, notes);
-  YoungColours y{cock, hen, {}, settings, {pairing.PhaseIsOpen(), CockPhase::Unknown}};
+  YoungColours y{cock,    hen,   {}, settings, {pairing.PhaseIsOpen(), CockPhase::Unknown},
+                 cockKey, henKey};
   if (pairing.error.empty() && y.facts.phaseAsked) {
     DrawScreenHeader(p);
     PrintAt(p, 1, 40, " CRÍAS DE UNA PAREJA ");

@@ -19,9 +19,12 @@ struct YoungColours {
   CrossResult result;
   GeneticsSettings settings;
   ColourFootFacts facts;
+  // The parents as birds of the records (code page 437 keys), for the young "según el
+  // pedigrí"; empty when a parent is only a variety.
+  std::string cockKey{}, henKey{};
 };
 
-// Shows the young until Esc or Enter.
+// Shows the young until Esc or Enter; [P] turns to the young according to the pedigree and back.
 void ShowYoungColours(Program& p, const YoungColours& young);
 
 // "¿Fase? [c]is, [t]rans, [d]esconocida" asked at the row given; nullopt on Esc.
@@ -31,4 +34,5 @@ std::optional<CockPhase> AskCockPhase(Program& p, int row);
 // phase asked when it is open, then the young; what stops the cross is told instead.
 void ShowColoursOfPairing(Program& p, const ColourPairing& pairing,
                           const GeneticsSettings& settings, const std::string& cock,
-                          const std::string& hen);
+                          const std::string& hen, const std::string& cockKey = {},
+                          const std::string& henKey = {});

@@ -99,9 +99,12 @@ TEST_F(Menus, SubMenusShowTheirTitlesAndLeaveRowsEmpty) {
   EXPECT_EQ(TextAt(12, 7, 23), "[5] Ajustes de genética");
   EXPECT_EQ(TextAt(13, 7, 27), "[6] Vuelta al menu anterior");
   EXPECT_EQ(TextAt(16, 7, 37), "Seleccione la opción y pulse [enter] ");
-  Keys({"2", keys::Enter});
-  EXPECT_FALSE(Run(GeneticsMenu));
-  EXPECT_TRUE(ScreenShows("preparación"));
+  for (const auto& [item, heading] :
+       {std::pair{"2", "Portadores de un pájaro."}, {"3", "Portadores de un factor."}}) {
+    Keys({item, keys::Enter});
+    EXPECT_FALSE(Run(GeneticsMenu));
+    EXPECT_TRUE(ScreenShows(heading)) << item;
+  }
 }
 
 TEST_F(Menus, HelpItemRunsTheViewerAndTheMenuKeepsItsCursor) {
