@@ -88,6 +88,70 @@ class Genetics(unittest.TestCase):
         p.wait_for("[F2] Colores de las crías")
 
 
+def pedigree():
+    # 2025: 401 x 402, both green, ring 501 and 502; 2026: their son 501 x 403 and 404 x their
+    # daughter 502, who is brown: her father carries brown for certain, his son with 1/2.
+    first = pair("12AB-401", "2024", "12AB-402", "2024", "",
+                 clutches=[clutch("01/04/25", 2, 0, 2, 0, "501 502")],
+                 male_variety="Verde", female_variety="Verde")
+    second = (pair("12AB-501", "2025", "12AB-403", "2024", "", clutches=[clutch("")],
+                   male_variety="Verde", female_variety="Verde") +
+              pair("12AB-404", "2024", "12AB-502", "2025", "", clutches=[clutch("")],
+                   male_variety="Verde", female_variety="Bruno"))
+    return {"CRIADOR.DAT": breeder("12AB", "2026"), "12AB025.DAT": first, "12AB026.DAT": second}
+
+
+class Carriers(unittest.TestCase):
+    def test_a_factors_carriers_a_birds_and_the_review(self):
+        p = start_configured(BIN, files=pedigree())
+        self.addCleanup(p.close)
+        p.wait_for("Pulsa una tecla para continuar")
+        p.keys("x", "3", "Enter")
+        p.wait_for("Consultas generales")
+        p.keys("3", "Enter")
+        p.regenerate("2025", "2026")
+        p.keys("x")
+        p.wait_for("[7] Genética del color")
+        p.keys("7", "Enter")
+        p.wait_for("[3] Portadores de un factor")
+        p.keys("3", "Enter")
+        p.wait_for("Portadores de un factor.")
+        p.type("bruno")
+        p.keys("End")
+        p.wait_for("Portadores de bruno desde el 50 % (frecuencia en los fundadores: 5 %)")
+        p.wait_for("12AB-401 (2024) Verde  macho  no lo muestra; portador seguro")
+        p.wait_for("12AB-501 (2025) Verde  macho  no lo muestra; portador 50,0 %")
+        p.keys("Escape")
+        p.wait_for("Portadores de un factor.")
+        p.keys("Escape")
+        p.wait_for("[2] Portadores de un pájaro")
+        p.keys("2", "Enter")
+        p.wait_for("Portadores de un pájaro.")
+        p.fill("12AB", "502")
+        p.type("2025")
+        p.keys("End")
+        p.wait_for("12AB-502 (2025) Bruno, hembra")
+        p.wait_for("lo muestra")
+        self.assertIn("bruno              5 %   lo muestra", p.row(6))
+        p.keys("Escape", "Escape")
+        p.wait_for("[4] Revisar colores")
+        p.keys("4", "Enter")
+        p.wait_for("No hay problemas en los colores.")
+        p.keys("Escape")
+        p.wait_for("[1] Crías de una pareja")
+        p.keys("1", "Enter")
+        p.wait_for("Crías de una pareja.")
+        p.fill("12AB", "501", "2025", "")
+        p.fill("12AB", "403")
+        p.type("2024")
+        p.keys("End")
+        p.wait_for("CRIAS DE UNA PAREJA")
+        p.keys("p")
+        p.wait_for("Lo que se ve, según el pedigrí")
+        p.wait_for("        3/4   75,0 %  negro")
+        p.wait_for("        1/4   25,0 %  bruno")
+
+
 class ColourCommand(unittest.TestCase):
     def test_the_command_prints_both_lists_and_writes_the_csv(self):
         folder = tempfile.mkdtemp(prefix="zorvel-e2e-")
