@@ -32,7 +32,7 @@ struct ColourBird {
 // One problem of the colours, as the review lists them.
 struct ColourProblem {
   enum Kind { NotUnderstood, HenCarrier, BothSlots, Disagree, Impossible, Declared };
-  Kind kind;
+  Kind kind = NotUnderstood;
   std::string factor;              // for the CSV: "bruno", "bruno/agata"; empty when none
   std::string bird;                // the bird the line begins with ("12AB-401 (2026)"), or empty
   std::string problem;             // the rest of the line (UTF-8)
