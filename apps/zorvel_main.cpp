@@ -1,6 +1,7 @@
 // zorvel: the breeder's record keeper.
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +23,37 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The data folder of --dir: "~/" is the home folder (a desktop entry cannot expand it), and a
+// folder not there yet is made. False, told, when it cannot be used.
+bool EnterDataFolder(std::string dir) {
+  const char* home = std::getenv("HOME");
+  if ((dir == "~" || dir.rfind("~/", 0) == 0) && home && *home) dir = home + dir.substr(1);
+  std::error_code ec;
+  if (!fs::exists(dir, ec)) fs::create_directories(dir, ec);
+  if (ec || ::chdir(dir.c_str()) != 0) {
+    std::cerr << "zorvel: no se puede usar la carpeta de datos " << dir << ": "
+              << (ec ? ec.message() : std::strerror(errno)) << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   int toolStatus = 0;
   if (RunToolCommand(argc, argv, toolStatus)) return toolStatus;
-  if (argc > 1) {
+  if (argc == 3 && std::string(argv[1]) == "--dir") {
+    if (!EnterDataFolder(argv[2])) return 1;
+  } else if (argc > 1) {
     std::string arg = argv[1];
-    if (argc == 2 && (arg == "--help" || arg == "-h")) {
-      std::cout << "Uso: zorvel\n"
-                   "Gestión Integrada para Criadores de Canarios. Trabaja con los archivos del\n"
-                   "directorio actual; sin argumentos abre sus pantallas.\n"
+    if (argc == 2 && (arg == "--help" || arg == "--ayuda" || arg == "-h")) {
+      std::cout << "Uso: zorvel [--dir CARPETA]\n"
+                   "Gestión Integrada para Criadores de Canarios. Trabaja con los archivos de la\n"
+                   "CARPETA de datos (la actual si no se dice); sin herramienta abre sus\n"
+                   "pantallas.\n"
                    "Más información: man zorvel, y la ayuda del programa (menú principal, 5).\n\n"
                 << ToolsHelp();
       return 0;
@@ -39,11 +62,15 @@ int main(int argc, char** argv) {
       std::cout << "zorvel " << kVersion << "\n";
       return 0;
     }
-    std::cerr << "zorvel: argumento no reconocido: " << arg << " (prueba zorvel --help)\n";
+    std::cerr << "zorvel: argumento no reconocido: " << arg << " (prueba zorvel --ayuda)\n";
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::cerr << "zorvel: necesita un terminal\n";
+    return 1;
+  }
+  if (const std::string why = TerminalDevice::Problem(); !why.empty()) {
+    std::cerr << "zorvel: " << why << "\n";
     return 1;
   }
   // One zorvel at a time on a data folder: a second one would write over the first's changes.

@@ -20,10 +20,11 @@ std::string ShellQuote(std::string_view text) {
 }
 
 std::string CompanionCommand(const Program& p, std::string_view dosName) {
+  // Only where zorvel itself was put: a data folder copied from someone else may carry files of
+  // these names.
   const bool viewer = dosName == "zorhlp.exe";
-  const auto found =
-      viewer ? FindCompanion({p.dir, p.programDir, p.installDir}, {"zorhlp", "zorhlp.exe"})
-             : FindCompanion({p.dir, p.programDir, p.installDir}, {dosName});
+  const auto found = viewer ? FindCompanion({p.programDir, p.installDir}, {"zorhlp", "zorhlp.exe"})
+                            : FindCompanion({p.programDir, p.installDir}, {dosName});
   if (!found) return std::string(dosName);
   std::error_code ec;
   const std::string quoted = ShellQuote(fs::absolute(*found, ec).string());

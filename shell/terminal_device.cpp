@@ -64,6 +64,24 @@ void TerminalDevice::Restore() {
   }
 }
 
+std::string TerminalDevice::Problem() {
+  const char* term = std::getenv("TERM");
+  const std::string name = term ? term : "";
+  const std::string fix = "; pon TERM=xterm-256color (o el de tu terminal) y vuelve a probar";
+  if (name.empty()) return "no se sabe qué terminal es: falta la variable TERM" + fix;
+  int error = 0;
+  if (setupterm(name.c_str(), STDOUT_FILENO, &error) != OK)
+    return "este sistema no conoce el terminal '" + name + "'" + fix;
+  // A terminal that cannot put the cursor where it wants (dumb, a printing one) shows nothing.
+  const char* move = tigetstr(const_cast<char*>("cup"));
+  const bool usable = move && move != reinterpret_cast<char*>(-1) && *move &&
+                      tigetflag(const_cast<char*>("hc")) <= 0;
+  del_curterm(cur_term);
+  cur_term = nullptr;
+  if (!usable) return "el terminal '" + name + "' no puede mostrar las pantallas" + fix;
+  return "";
+}
+
 TerminalDevice::TerminalDevice() {
   // Only the character set comes from the environment: every number is written by our own rules,
   // so that a screen shows the same figures whatever the machine's language.

@@ -22,6 +22,9 @@ class TerminalDevice : public Device {
 
   // Leaves full-screen mode for good (safe to call more than once).
   static void Restore();
+  // Why the terminal of TERM cannot hold the screens, in Spanish with what to set; empty when it
+  // can.
+  static std::string Problem();
 
  private:
   enum class ColourMode { Mono, Eight, Sixteen };

@@ -46,6 +46,8 @@ class Backup(unittest.TestCase):
         self.addCleanup(shutil.rmtree, work, True)
         with open(os.path.join(work, "CRIADOR.DAT"), "wb") as f:
             f.write(b" " * 128)
+        with open(os.path.join(work, "ZORGEN.CFG"), "wb") as f:
+            f.write(b"generaciones=4\r\n")
         env = dict(os.environ, ZORVEL_BACKUP_DIR=backup_dir(work))
         return work, subprocess.run(["sh", os.path.join(SOURCE, "dist/zorcop.bat")], cwd=work, env=env,
                                     stdin=subprocess.DEVNULL, capture_output=True, text=True)
@@ -57,8 +59,8 @@ class Backup(unittest.TestCase):
             return path
         _, done = self.run_backup(a_file)
         self.assertNotEqual(done.returncode, 0)
-        self.assertIn("ERROR: no se puede crear la carpeta de la copia", done.stdout)
-        self.assertIn("NO se ha completado", done.stdout)
+        self.assertIn("ERROR: no se puede crear la carpeta de la copia", done.stderr)
+        self.assertIn("NO se ha completado", done.stderr)
         self.assertNotIn("Copia terminada", done.stdout)
 
     def test_only_the_new_copy_is_private(self):
@@ -74,6 +76,21 @@ class Backup(unittest.TestCase):
         self.assertEqual(stat.S_IMODE(os.stat(os.path.join(root, copy)).st_mode), 0o700)
         self.assertIn("Copia terminada en: " + os.path.realpath(os.path.join(root, copy)), done.stdout)
         self.assertTrue(os.path.exists(os.path.join(root, copy, "CRIADOR.DAT")))
+        self.assertTrue(os.path.exists(os.path.join(root, copy, "ZORGEN.CFG")))
+
+    def test_help_copies_nothing(self):
+        for flag in ("--help", "--ayuda"):
+            work = tempfile.mkdtemp(prefix="zorvel-backup-")
+            self.addCleanup(shutil.rmtree, work, True)
+            done = subprocess.run(["sh", os.path.join(SOURCE, "dist/zorcop.bat"), flag], cwd=work,
+                                  stdin=subprocess.DEVNULL, capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertTrue(done.stdout.startswith("Uso: zorcop.bat\n"))
+            self.assertEqual(os.listdir(work), [])
+        bad = subprocess.run(["sh", os.path.join(SOURCE, "dist/zorcop.bat"), "x"],
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        self.assertEqual(bad.returncode, 2)
+        self.assertEqual(bad.stderr, "zorcop.bat: argumento no reconocido: x (prueba zorcop.bat --ayuda)\n")
 
 
 if __name__ == "__main__":

@@ -42,6 +42,26 @@ class Shell(unittest.TestCase):
         self.assertEqual(p.row(1)[:16], "╔═ ZORVEL v1.2 ═")
         self.assertEqual(p.row(11)[3:35], "Versión 1.2, 01 de Mayo de 1.999")
 
+    def test_a_terminal_that_cannot_show_the_screens_is_told(self):
+        for term, told in (("dumb", "el terminal 'dumb' no puede mostrar las pantallas"),
+                           ("no-existe", "este sistema no conoce el terminal 'no-existe'")):
+            p = self.pane(Pane(BIN, term=term))
+            p.wait_for(told)
+            self.assertEqual(p.exit_status(), 1)
+            self.assertIn("pon TERM=xterm-256color", "".join(p.text()))
+            self.assertFalse(os.path.exists(os.path.join(p.dir, "zorvel.cfg")))
+
+    def test_dir_names_the_data_folder_and_makes_it(self):
+        home = tempfile.mkdtemp(prefix="zorvel-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        command = "HOME='%s' %s --dir '~/ZORVEL'" % (home, os.path.join(BIN, "zorvel"))
+        p = self.pane(Pane(BIN, command=command))
+        p.wait_for("Si ve este texto de color AMARILLO con un fondo ROJO pulse [ENTER]")
+        p.keys("Enter")
+        p.wait_for("Gestión Integrada para Criadores de Canarios")
+        self.assertTrue(os.path.exists(os.path.join(home, "ZORVEL", "zorvel.cfg")))
+        self.assertFalse(os.path.exists(os.path.join(p.dir, "zorvel.cfg")))
+
     def test_menus_highlight_and_wrap(self):
         p = self.pane(start_configured(BIN))
         p.wait_for("Pulsa una tecla para continuar")

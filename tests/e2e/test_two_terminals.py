@@ -45,8 +45,8 @@ class TwoTerminals(unittest.TestCase):
         started = time.time()
         alone = subprocess.run([script], cwd=first.dir, input="\n", capture_output=True, text=True,
                                timeout=20)
-        self.assertEqual(alone.returncode, 1, alone.stdout)
-        self.assertIn("abiertos en ZORVEL", alone.stdout)
+        self.assertEqual(alone.returncode, 1, alone.stderr)
+        self.assertIn("abiertos en ZORVEL", alone.stderr)
         self.assertLess(time.time() - started, 10)
         self.assertFalse(os.path.exists(os.path.join(first.dir, "copias")))
 

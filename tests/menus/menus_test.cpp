@@ -115,20 +115,30 @@ TEST_F(Menus, HelpItemRunsTheViewerAndTheMenuKeepsItsCursor) {
   EXPECT_EQ(HighlightedRows(), std::vector<int>{12});
 }
 
-TEST_F(Menus, CompanionsAreFoundInTheCurrentDirectoryFirst) {
+// The companions come from where zorvel was put, never from the data folder.
+TEST_F(Menus, CompanionsAreFoundBesideTheProgramOnly) {
   WriteFile("zorcop.bat", "#!/bin/sh\n");
-  std::filesystem::path other = MakeTempDir();
+  WriteFile("zorhlp", "#!/bin/sh\n");
+  std::filesystem::path other = MakeTempDir(), share = MakeTempDir();
   std::ofstream(other / "zorhlp") << "x";
   std::filesystem::permissions(other / "zorhlp", std::filesystem::perms::owner_all);
+  std::ofstream(share / "zorcop.bat") << "x";
   p.programDir = other;
+  p.installDir = share;
   Keys({"3", keys::Enter});
   EXPECT_FALSE(Run(FilesMenu));
   Keys({"5", keys::Enter});
   EXPECT_FALSE(Run(MainMenu));
   ASSERT_EQ(device.commands.size(), 2u);
-  EXPECT_EQ(device.commands[0], "/bin/sh '" + (dir / "zorcop.bat").string() + "' ");
+  EXPECT_EQ(device.commands[0], "/bin/sh '" + (share / "zorcop.bat").string() + "' ");
   EXPECT_EQ(device.commands[1], "'" + (other / "zorhlp").string() + "'");
+  // Nothing installed: the bare name, which the shell looks for on the PATH.
+  p.programDir = p.installDir = dir / "nada";
+  Keys({"3", keys::Enter});
+  EXPECT_FALSE(Run(FilesMenu));
+  EXPECT_EQ(device.commands.back(), "zorcop.bat ");
   std::filesystem::remove_all(other);
+  std::filesystem::remove_all(share);
 }
 
 TEST_F(Menus, ExitQuestionEndsWithStatusZeroOrShowsTheAboutScreenAgain) {
