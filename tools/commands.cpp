@@ -834,3 +834,18 @@ bool RunToolCommand(int argc, char** argv, int& status) {
   status = c.run(a);
   return true;
 }
+
+std::vector<ToolNames> ToolsAndOptions() {
+  std::vector<ToolNames> out;
+  for (const Command& c : Commands()) {
+    ToolNames t;
+    t.names.push_back(c.name);
+    if (c.alias) t.names.push_back(c.alias);
+    for (const Option& o : c.options) {
+      t.options.push_back(std::string("--") + o.name);
+      if (o.alias) t.options.push_back(std::string("--") + o.alias);
+    }
+    out.push_back(t);
+  }
+  return out;
+}

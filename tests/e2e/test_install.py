@@ -19,7 +19,9 @@ class Install(unittest.TestCase):
         self.addCleanup(shutil.rmtree, prefix, True)
         subprocess.run(["cmake", "--install", BIN, "--prefix", prefix], check=True, capture_output=True)
         for path in ("bin/zorvel", "bin/zorhlp", "share/zorvel/mzorvel.txt", "share/zorvel/zorcop.bat",
-                     "share/man/man1/zorvel.1", "share/man/man1/zorhlp.1"):
+                     "share/man/man1/zorvel.1.gz", "share/man/man1/zorhlp.1.gz",
+                     "share/doc/zorvel/copyright", "share/doc/zorvel/changelog.gz",
+                     "share/applications/zorvel.desktop", "share/bash-completion/completions/zorvel"):
             self.assertTrue(os.path.exists(os.path.join(prefix, path)), path)
         version = subprocess.run([os.path.join(prefix, "bin/zorhlp"), "--version"],
                                  capture_output=True, text=True)
@@ -38,6 +40,42 @@ class Install(unittest.TestCase):
         p.wait_for("Copia terminada en: " + os.path.realpath(p.dir) + "/copias/")
         p.keys("Enter")
         p.wait_for("Gestión de Archivos")
+
+
+class Package(unittest.TestCase):
+    def test_the_debian_package_holds_the_programs_hardened_and_its_dependencies(self):
+        out = tempfile.mkdtemp(prefix="zorvel-deb-")
+        self.addCleanup(shutil.rmtree, out, True)
+        subprocess.run(["cpack", "-G", "DEB", "-B", out], cwd=BIN, check=True, capture_output=True)
+        (deb,) = [f for f in os.listdir(out) if f.endswith(".deb")]
+        self.assertRegex(deb, r"^zorvel_1\.2_[a-z0-9]+\.deb$")
+        deb = os.path.join(out, deb)
+        files = subprocess.run(["dpkg-deb", "-c", deb], check=True, capture_output=True,
+                               text=True).stdout
+        for path in ("./usr/bin/zorvel", "./usr/bin/zorhlp", "./usr/share/zorvel/zorcop.bat",
+                     "./usr/share/zorvel/mzorvel.txt", "./usr/share/man/man1/zorvel.1.gz",
+                     "./usr/share/doc/zorvel/copyright", "./usr/share/doc/zorvel/changelog.gz",
+                     "./usr/share/applications/zorvel.desktop",
+                     "./usr/share/bash-completion/completions/zorvel"):
+            self.assertIn(" " + path + "\n", files)
+        field = lambda name: subprocess.run(["dpkg-deb", "-f", deb, name], check=True,
+                                            capture_output=True, text=True).stdout
+        for needed in ("libncursesw6", "libcairo2", "libcups2", "libgmp10", "fonts-dejavu-core"):
+            self.assertIn(needed, field("Depends"))
+        self.assertIn("libasound2", field("Recommends"))
+        tree = os.path.join(out, "tree")
+        subprocess.run(["dpkg-deb", "-x", deb, tree], check=True)
+        for program in ("zorvel", "zorhlp"):
+            path = os.path.join(tree, "usr/bin", program)
+            sections = subprocess.run(["readelf", "-S", "-W", path], check=True,
+                                      capture_output=True, text=True).stdout
+            self.assertNotIn(".symtab", sections, program)     # stripped
+            self.assertNotIn(".debug_info", sections, program)
+            dynamic = subprocess.run(["readelf", "-d", "-l", "-h", "-W", path], check=True,
+                                     capture_output=True, text=True).stdout
+            self.assertIn("GNU_RELRO", dynamic, program)
+            self.assertRegex(dynamic, r"FLAGS.*BIND_NOW", program)
+            self.assertIn("DYN (Position-Independent Executable file)", dynamic, program)
 
 
 class Backup(unittest.TestCase):
