@@ -16,11 +16,27 @@ case "${1:-}" in
     echo "zorcop.bat: argumento no reconocido: $1 (prueba zorcop.bat --ayuda)" >&2
     exit 2 ;;
 esac
+refuse_lock() {
+  echo "No se puede bloquear la carpeta $(pwd): $1. No se ha copiado nada." >&2
+  exit 1
+}
 if command -v flock >/dev/null 2>&1; then
   if [ -n "${ZORVEL_LOCK_FD:-}" ] && flock -n "$ZORVEL_LOCK_FD" 2>/dev/null; then
     :
-  elif (: >>./.zorvel.lock) 2>/dev/null; then
-    exec 9>>./.zorvel.lock
+  else
+    # Only our own file: never through a link, never one with another name, never a FIFO (its
+    # open would wait for ever).
+    lock=./.zorvel.lock
+    if [ -L "$lock" ]; then
+      refuse_lock ".zorvel.lock es un enlace simbólico"
+    elif [ -e "$lock" ] && [ ! -f "$lock" ]; then
+      refuse_lock ".zorvel.lock no es un archivo normal"
+    elif [ -e "$lock" ] && [ "$(stat -c %h "$lock")" != 1 ]; then
+      refuse_lock ".zorvel.lock tiene otro nombre (un enlace duro)"
+    fi
+    if ! { exec 9>>"$lock"; } 2>/dev/null; then
+      refuse_lock "no se puede crear .zorvel.lock"
+    fi
     if ! flock -n 9; then
       echo "Los datos de esta carpeta están abiertos en ZORVEL: haz la copia desde su menú" >&2
       echo "(Gestión de archivos, [3] Copias de seguridad) o ciérralo antes." >&2

@@ -28,6 +28,7 @@ class FolderLock {
  private:
   int fd_ = -1;
   int error_ = 0;
+  std::string notOurs_;  // what the lock file is instead of ours, in Spanish
   State state_ = State::Unavailable;
   std::string holder_;
 };

@@ -116,6 +116,31 @@ class Backup(unittest.TestCase):
         self.assertTrue(os.path.exists(os.path.join(root, copy, "CRIADOR.DAT")))
         self.assertTrue(os.path.exists(os.path.join(root, copy, "ZORGEN.CFG")))
 
+    def test_a_lock_that_is_not_ours_is_refused_and_left_alone(self):
+        outside = tempfile.mkdtemp(prefix="zorvel-outside-")
+        self.addCleanup(shutil.rmtree, outside, True)
+        makers = {
+            "enlace simbólico": lambda lock, data: os.symlink(os.path.join(outside, "x"), lock),
+            "enlace duro": lambda lock, data: os.link(data, lock),
+            "no es un archivo normal": lambda lock, data: os.mkfifo(lock),
+        }
+        for told, make in makers.items():
+            work = tempfile.mkdtemp(prefix="zorvel-backup-")
+            self.addCleanup(shutil.rmtree, work, True)
+            data = os.path.join(work, "CRIADOR.DAT")
+            with open(data, "wb") as f:
+                f.write(b" " * 128)
+            make(os.path.join(work, ".zorvel.lock"), data)
+            done = subprocess.run(["sh", os.path.join(SOURCE, "dist/zorcop.bat")], cwd=work,
+                                  stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                  timeout=20)
+            self.assertEqual(done.returncode, 1, told)
+            self.assertIn("No se puede bloquear la carpeta", done.stderr)
+            self.assertIn(told, done.stderr)
+            self.assertFalse(os.path.exists(os.path.join(work, "copias")))
+            self.assertEqual(os.path.getsize(data), 128)
+            self.assertEqual(os.listdir(outside), [])
+
     def test_help_copies_nothing(self):
         for flag in ("--help", "--ayuda"):
             work = tempfile.mkdtemp(prefix="zorvel-backup-")
