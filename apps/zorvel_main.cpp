@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     if (!EnterDataFolder(argv[2])) return 1;
   } else if (argc > 1) {
     std::string arg = argv[1];
-    if (argc == 2 && (arg == "--help" || arg == "--ayuda" || arg == "-h")) {
+    if (arg == "--help" || arg == "--ayuda" || arg == "-h") {
       std::cout << "Uso: zorvel [--dir CARPETA]\n"
                    "Gestión Integrada para Criadores de Canarios. Trabaja con los archivos de la\n"
                    "CARPETA de datos (la actual si no se dice); sin herramienta abre sus\n"

@@ -52,11 +52,11 @@ std::vector<std::string> BestBreeders(const ClubStatistics& club) {
 }  // namespace
 
 bool ChartOf(const std::filesystem::path& dir, const std::string& breeder, long firstYear,
-             long lastYear, ChartData& chart, std::string& error) {
+             long lastYear, ChartData& chart, std::string& error, bool removeEmpty) {
   chart = {};
   const std::string years = std::to_string(firstYear) + "-" + std::to_string(lastYear);
   if (TrimBoth(breeder).empty()) {
-    const ClubStatistics club = ComputeClubStatistics(dir, firstYear, lastYear);
+    const ClubStatistics club = ComputeClubStatistics(dir, firstYear, lastYear, removeEmpty);
     chart.statistics = club.all;
     chart.title = "Estadísticas de cría del club (todos los criadores), " + years;
     chart.best = BestBreeders(club);
@@ -64,7 +64,7 @@ bool ChartOf(const std::filesystem::path& dir, const std::string& breeder, long 
     char number[4];
     Store(number, breeder);
     PairRecord last{};
-    chart.statistics = ComputeYearStatistics(dir, number, firstYear, lastYear, last);
+    chart.statistics = ComputeYearStatistics(dir, number, firstYear, lastYear, last, removeEmpty);
     chart.title =
         "Estadísticas de cría del criador " + cp437::ToUtf8(TrimBoth(breeder)) + ", " + years;
   }

@@ -17,9 +17,10 @@ struct ChartData {
 };
 
 // The chart of a breeder's seasons (number in code page 437; blank for the club) from first to
-// last year. False, with the reason in Spanish, when a file cannot be read.
+// last year. False, with the reason in Spanish, when a file cannot be read. removeEmpty: as the
+// statistics (the tools leave the empty season files).
 bool ChartOf(const std::filesystem::path& dir, const std::string& breeder, long firstYear,
-             long lastYear, ChartData& chart, std::string& error);
+             long lastYear, ChartData& chart, std::string& error, bool removeEmpty = true);
 
 // The four rates as the chart draws them: their names, and the targets of the breeding guides
 // (85 % hatched, 98 % reared, and their counterparts), in %.

@@ -144,11 +144,13 @@ std::string WideTotalsRow(const BreedingCounts& t) {
 }
 
 YearStatistics ComputeYearStatistics(const fs::path& dir, const char (&breederNumber)[4],
-                                     long firstYear, long lastYear, PairRecord& lastPair) {
+                                     long firstYear, long lastYear, PairRecord& lastPair,
+                                     bool removeEmpty) {
   YearStatistics out;
   const DataDirectoryListing listing(dir);
   std::vector<PairRecord> pairs;
-  for (const Season& season : SeasonsOfRange(listing, breederNumber, firstYear, lastYear)) {
+  for (const Season& season :
+       SeasonsOfRange(listing, breederNumber, firstYear, lastYear, removeEmpty)) {
     if (!ReadSeasonPairs(season.path, pairs, out.error)) {
       out.read = false;
       return out;
@@ -169,7 +171,8 @@ bool MeansTheClub(std::string_view number) {
   return n.empty() || n == "TODO" || n == "TODOS";
 }
 
-ClubStatistics ComputeClubStatistics(const fs::path& dir, long firstYear, long lastYear) {
+ClubStatistics ComputeClubStatistics(const fs::path& dir, long firstYear, long lastYear,
+                                     bool removeEmpty) {
   ClubStatistics club;
   std::vector<BreederRecord> breeders;
   if (!ReadAllBreeders(dir, breeders, club.all.error)) {
@@ -181,7 +184,7 @@ ClubStatistics ComputeClubStatistics(const fs::path& dir, long firstYear, long l
   for (const BreederRecord& b : breeders) {
     if (Trimmed(b.breederNumber).empty()) continue;
     const YearStatistics one =
-        ComputeYearStatistics(dir, b.breederNumber, firstYear, lastYear, last);
+        ComputeYearStatistics(dir, b.breederNumber, firstYear, lastYear, last, removeEmpty);
     if (!one.read) {
       club.all.read = false;
       club.all.error = one.error;

@@ -53,7 +53,7 @@ struct YearStatistics {
 };
 YearStatistics ComputeYearStatistics(const std::filesystem::path& dir,
                                      const char (&breederNumber)[4], long firstYear, long lastYear,
-                                     PairRecord& lastPair);
+                                     PairRecord& lastPair, bool removeEmpty = true);
 
 // A breeder number typed that stands for the whole club: blank, "todos", or "todo" as a field of
 // four characters keeps it (code page 437, any case).
@@ -64,5 +64,6 @@ struct ClubStatistics {
   YearStatistics all;
   std::vector<std::pair<std::string, BreedingCounts>> breeders;  // number (code page 437), totals
 };
+// removeEmpty: as SeasonsOfRange (the screens delete the empty season files, the tools do not).
 ClubStatistics ComputeClubStatistics(const std::filesystem::path& dir, long firstYear,
-                                     long lastYear);
+                                     long lastYear, bool removeEmpty = true);

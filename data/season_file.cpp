@@ -71,7 +71,8 @@ bool IsRangeYear(double year) {
 }
 
 std::vector<Season> SeasonsOfRange(const DataDirectoryListing& listing,
-                                   const char (&breederNumber)[4], long firstYear, long lastYear) {
+                                   const char (&breederNumber)[4], long firstYear, long lastYear,
+                                   bool removeEmpty) {
   std::vector<Season> seasons;
   firstYear = std::max(firstYear, 0L);
   lastYear = std::min(lastYear, kLastYear);
@@ -85,10 +86,12 @@ std::vector<Season> SeasonsOfRange(const DataDirectoryListing& listing,
       size = 1;  // not a plain file: opening it later says what is wrong
     }
     if (size == 0) {
-      RemoveFile(*path);
+      if (removeEmpty) RemoveFile(*path);
       continue;
     }
-    seasons.push_back({year, *path, size});
+    const bool listed = std::any_of(seasons.begin(), seasons.end(),
+                                    [&](const Season& s) { return s.path == *path; });
+    if (!listed) seasons.push_back({year, *path, size});
   }
   return seasons;
 }

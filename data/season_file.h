@@ -57,8 +57,11 @@ struct Season {
 // order, found in a listing of the data directory made once by the caller: a year without a file
 // costs no file-system call. A file that holds no byte at all is deleted and left out; a file
 // with only a partial record is kept (it may still be someone's data) and comes with size < 794.
+// removeEmpty false (a tool that holds no lock): such a file is left where it is. A range of
+// more years than the names tell apart lists each file once, for its first year.
 std::vector<Season> SeasonsOfRange(const DataDirectoryListing& listing,
-                                   const char (&breederNumber)[4], long firstYear, long lastYear);
+                                   const char (&breederNumber)[4], long firstYear, long lastYear,
+                                   bool removeEmpty = true);
 
 // Every whole pair of a season file, in file order. False, with the reason in Spanish, when the
 // file cannot be opened or read.

@@ -241,6 +241,8 @@ int InbreedingOfAll(const Arguments& a) {
 int Inbreeding(const Arguments& a) {
   if (a.all) return InbreedingOfAll(a);
   const Command& c = CommandNamed("consanguinidad");
+  if (!a.csv.empty())
+    return UsageError(c, "--csv va con --todos: el CSV es el de todos los pájaros");
   const std::vector<std::string> keys = Birds(a.words, a.pair ? 2 : 1);
   if (keys.empty())
     return UsageError(c, a.pair ? "--pareja pide dos pájaros: el macho y la hembra"
@@ -414,6 +416,11 @@ int StatisticsCommand(const Arguments& a) {
   long first = 0, last = 0;
   if (!WholeNumber(a.words[1], 1900, 2100, first) || !WholeNumber(a.words[2], first, 9999, last))
     return UsageError(c, "el año de inicio va de 1900 a 2100 y el final no es anterior");
+  // The season files keep three digits of the year: 1000 years tell each file once.
+  if (last - first >= 1000)
+    return UsageError(c,
+                      "el intervalo es de 1000 años como mucho (los archivos de parejas "
+                      "guardan tres cifras del año)");
   std::string number = ToUpper(Tx(a.words[0]));
   const bool club = MeansTheClub(number);
   ChartData chart;
@@ -425,7 +432,9 @@ int StatisticsCommand(const Arguments& a) {
     if (found == BreederNotFound)
       return Fail(c, "el criador " + Show(TrimBoth(number)) + " no está inscrito");
   }
-  if (!ChartOf(a.dir, club ? "" : number, first, last, chart, error)) return Fail(c, Show(error));
+  // The tool holds no lock on the folder: it leaves the empty season files to the screens.
+  if (!ChartOf(a.dir, club ? "" : number, first, last, chart, error, false))
+    return Fail(c, Show(error));
   // The default file name keeps only the number's letters and digits: it is typed text.
   std::string who = club ? "club" : "";
   for (char ch : TrimBoth(number))

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "data/breeder_file.h"
+#include "data/season_file.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -68,4 +69,20 @@ TEST_F(RecordFiles, ReplaceLeavesTheOldFileWhenTheNewOneCannotBeWritten) {
   for (auto& e : std::filesystem::directory_iterator(dir))
     leftovers += e.path().extension() == ".tmp";
   EXPECT_EQ(leftovers, 0);
+}
+
+// A range of more years than the names tell apart lists a season file once; an empty file is
+// deleted, or left when asked.
+TEST_F(RecordFiles, ASeasonFileIsListedOnceAndAnEmptyOneDeletedOnlyWhenAsked) {
+  WriteSeason("12998.DAT", {MakePair("12-1", "1997", "12-2", "1997", "Verde", "Verde")});
+  WriteFile("12999.DAT", "");
+  const char number[4] = {'1', '2', ' ', ' '};
+  std::vector<Season> seasons =
+      SeasonsOfRange(DataDirectoryListing(dir), number, 1998, 3999, false);
+  ASSERT_EQ(seasons.size(), 1u);
+  EXPECT_EQ(seasons[0].year, 1998);
+  EXPECT_TRUE(Exists("12999.DAT"));
+  seasons = SeasonsOfRange(DataDirectoryListing(dir), number, 1998, 1999);
+  EXPECT_EQ(seasons.size(), 1u);
+  EXPECT_FALSE(Exists("12999.DAT"));
 }

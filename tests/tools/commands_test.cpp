@@ -96,6 +96,9 @@ TEST_F(ToolCommands, UsageErrorsAreToldWithTheUsageLineAndStatusTwo) {
       {{"importar", "--plantilla"}, "a la opción --plantilla le falta su valor"},
       {{"exportar", "--dir", "/no/such"}, "no se puede leer el directorio /no/such: no existe"},
       {{"exportar", "--dir", "/etc/hostname"}, "no es un directorio"},
+      {{"consanguinidad", "--csv", "f.csv", "AB12", "3", "2000"}, "--csv va con --todos"},
+      {{"estadisticas", "AB12", "2022", "3026"}, "1000 años como mucho"},
+      {{"cruces", "AB12", "2026x"}, "no 2026x"},
   };
   const auto before = std::filesystem::directory_iterator(dir);
   const size_t files = std::distance(before, std::filesystem::directory_iterator());
@@ -255,4 +258,17 @@ TEST_F(ToolCommands, TheInbreedingOfEveryBirdAtOnce) {
                      "    0,00 %  AB12-5 (1999) Verde\n"),
             std::string::npos)
       << out;
+}
+
+// The statistics tool holds no lock: it leaves an empty season file where it is.
+TEST_F(ToolCommands, TheStatisticsLeaveEmptySeasonFiles) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("12", "1999")));
+  WriteSeason("12998.DAT", {MakePair("12-1", "1997", "12-2", "1997", "Verde", "Verde")});
+  WriteFile("12999.DAT", "");
+  std::string out, err;
+  ASSERT_EQ(Tool({"estadisticas", "12", "1998", "1999", "-o", (dir / "e.pdf").string()}, out, &err),
+            0)
+      << err;
+  EXPECT_TRUE(Exists("12999.DAT"));
+  EXPECT_TRUE(Exists("e.pdf"));
 }
