@@ -37,7 +37,10 @@ class Install(unittest.TestCase):
         p.keys("2", "Enter")
         p.wait_for("Gestión de Archivos")
         p.keys("3", "Enter")
-        p.wait_for("Copia terminada en: " + os.path.realpath(p.dir) + "/copias/")
+        p.wait_for("Copia terminada en: ")
+        # A long folder name wraps at the terminal's edge.
+        self.assertIn("Copia terminada en: " + os.path.realpath(p.dir) + "/copias/",
+                      "".join(line.rstrip() for line in p.text()))
         p.keys("Enter")
         p.wait_for("Gestión de Archivos")
 
