@@ -43,7 +43,8 @@ std::string OriginText(const BirdBaseOrigin& origin) {
 bool ReadBirdBaseOrigin(const fs::path& dir, BirdBaseOrigin& origin) {
   origin = {};
   const auto path = DataFilePath(dir, kBirdBaseOriginFile);
-  if (!path) return false;
+  std::error_code ec;
+  if (!path || !fs::is_regular_file(*path, ec)) return false;  // a FIFO would never answer
   std::ifstream in(*path, std::ios::binary);
   std::string line;
   if (!in || !std::getline(in, line) || line != kMagic || !std::getline(in, line)) return false;

@@ -58,7 +58,8 @@ bool KeyFieldEquals(const char (&field)[15], std::string_view wanted) {
 BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool create) {
   auto path = DataFilePath(dir, kBirdBaseFile);
   if (!path) return;
-  int fd = sys::Open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  // A FIFO in the base's place never holds up the open: it is refused as not a file below.
+  int fd = sys::Open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 && errno == ENOENT) {
     if (create) RecordFile made(dir, kBirdBaseFile, kBirdRecordSize);  // absent is empty
     return;

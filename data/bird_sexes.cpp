@@ -33,7 +33,8 @@ CardSexes SexesOnTheCards(const fs::path& dir) {
 RememberedSexes RememberedSexes::Of(const fs::path& dir) {
   RememberedSexes out;
   const auto path = DataFilePath(dir, kBirdSexesFile);
-  if (!path) return out;
+  std::error_code ec;
+  if (!path || !fs::is_regular_file(*path, ec)) return out;  // a FIFO would never answer
   std::ifstream in(*path, std::ios::binary);
   std::string line;
   if (!in || !std::getline(in, line) || line != kMagic) return out;

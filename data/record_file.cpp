@@ -118,11 +118,13 @@ RecordFile::RecordFile(const fs::path& path, size_t recordLength)
 }
 
 void RecordFile::Open() {
-  fd_ = sys::Open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never waiting at the open (a FIFO put in a data file's place): what is not a plain file is
+  // refused below.
+  fd_ = sys::Open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
   writable_ = fd_ >= 0;
   if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     int err = errno;
-    fd_ = sys::Open(path_.c_str(), O_RDONLY | O_CLOEXEC);  // still readable, perhaps
+    fd_ = sys::Open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // still readable, perhaps
     if (fd_ < 0)
       errno = err;
     else
@@ -133,12 +135,22 @@ void RecordFile::Open() {
     return;
   }
   struct stat st {};
-  if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
     ::close(fd_);
     fd_ = -1;
-    errno = EISDIR;
-    Fail("abrir");
+    if (folder) {
+      errno = EISDIR;
+      Fail("abrir");
+    } else {
+      error_ =
+          Tx("No se puede abrir ") + path_.filename().string() + Tx(": no es un archivo normal.");
+    }
+    return;
   }
+  // Reads and writes of a plain file wait as they should.
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 RecordFile::~RecordFile() {

@@ -32,6 +32,11 @@ class Sheet {
   Sheet(const fs::path& folder, const char* name, const std::vector<std::string>& columns,
         ImportReport& report)
       : name_(name), report_(report) {
+    std::error_code ec;
+    if (fs::exists(folder / name, ec) && !fs::is_regular_file(folder / name, ec)) {
+      report_.problems.push_back(name_ + ": no es un archivo normal");
+      return;
+    }
     std::ifstream in(folder / name, std::ios::binary);
     if (!in) {
       report_.problems.push_back(name_ + ": no se puede leer el archivo");

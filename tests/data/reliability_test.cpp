@@ -1,6 +1,7 @@
 // Whole records and clear messages when the file system says no.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -101,4 +102,37 @@ TEST_F(Reliability, AnExponentIsNoYearOfARange) {
   ASSERT_TRUE(Run(RegenerateBirdBase));
   EXPECT_TRUE(redrawn);
   EXPECT_FALSE(Exists("GTIPOS.DAT"));
+}
+
+// A FIFO in a data file's place never holds a tool up: each is told, status 1, nothing waits.
+TEST_F(Reliability, AFifoInADataFilesPlaceIsToldAndNeverWaitedFor) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> args;
+    const char* told;
+  };
+  const std::vector<Case> cases = {
+      {"GTIPOS.DAT", {"consanguinidad", "12", "1", "1998"}, "GTIPOS.DAT: no es un archivo"},
+      {"CRIADOR.DAT", {"exportar", (dir / "salida").string()}, "no es un archivo normal"},
+      {"12998.DAT", {"estadisticas", "12", "1998", "1998"}, "no es un archivo normal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const char* name : {"GTIPOS.DAT", "CRIADOR.DAT", "12998.DAT"}) fs::remove(dir / name);
+    WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("12", "1998")));
+    fs::remove(dir / c.file);
+    ASSERT_EQ(::mkfifo((dir / c.file).c_str(), 0600), 0);
+    std::string out, err;
+    EXPECT_EQ(Tool(c.args, out, &err), 1);
+    EXPECT_NE(err.find(c.told), std::string::npos) << err;
+  }
+  // The base's own companions as FIFOs: taken as absent.
+  for (const char* name : {"GTIPOS.DAT", "CRIADOR.DAT", "12998.DAT"}) fs::remove(dir / name);
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("12", "1998")));
+  WriteFile("GTIPOS.DAT", "");
+  for (const char* name : {"zorvel-base.txt", "zorvel-sexos.txt", "ZORGEN.CFG"})
+    ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0);
+  std::string out, err;
+  EXPECT_EQ(Tool({"cruces", "12", "1999"}, out, &err), 1) << out;
+  EXPECT_EQ(Tool({"portadores", "bruno"}, out, &err), 0) << err;
 }
