@@ -1,8 +1,10 @@
 #include "pairs/pair_maintenance.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "data/bird_base.h"
+#include "io/system_calls.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -175,9 +177,10 @@ TEST_F(PairMaintenance, UnsafeSeasonNameAddsNothingAnywhere) {
 }
 
 TEST_F(PairMaintenance, FullDiskIsReported) {
-  std::filesystem::create_symlink("/dev/full", dir / "12998.DAT");  // every write: no space left
   Keys({keys::End, "s", "x"});
+  system_faults::Arm(sys::Call::Pwrite, 1, ENOSPC);  // the card's write: no space left
   AddPairs(p, b);
+  system_faults::Disarm();
   EXPECT_TRUE(ScreenShows("La pareja no se ha guardado."));
   EXPECT_TRUE(ScreenShows("lleno"));
   EXPECT_EQ(p.PairDataChanged, 0);
