@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "data/cores.h"
+#include "data/mapped_file_guard.h"
 #include "data/record_file.h"
 #include "data/text_field.h"
 #include "io/error_reason.h"
@@ -89,6 +90,7 @@ BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool cre
   }
   ::close(fd);
   records_ = static_cast<const BirdRecord*>(map_);
+  if (map_) guard_ = mapped_file_guard::Guard(map_, mapSize_);
 
   // The order of the keys, checked pair by pair.
   constexpr size_t kTickEvery = 1024;
@@ -105,7 +107,12 @@ BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool cre
 }
 
 BirdBaseReader::~BirdBaseReader() {
+  mapped_file_guard::Release(guard_);
   if (map_) ::munmap(map_, mapSize_);
+}
+
+bool BirdBaseReader::Changed() const {
+  return mapped_file_guard::Faulted(guard_);
 }
 
 std::optional<BirdRecord> BirdBaseReader::Find(std::string_view key) const {

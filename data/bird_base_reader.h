@@ -44,6 +44,8 @@ class BirdBaseReader {
   bool Sorted() const { return sorted_; }
   // The file read; nothing when none was (absent, or failed).
   const std::optional<FileIdentity>& Identity() const { return identity_; }
+  // The file was cut or replaced in place while it was read: what was read since may be zeros.
+  bool Changed() const;
 
   // The first record whose key without trailing blanks equals key without them; a key that is
   // empty or blank never matches.
@@ -58,6 +60,7 @@ class BirdBaseReader {
   size_t count_ = 0;
   void* map_ = nullptr;
   size_t mapSize_ = 0;
+  int guard_ = -1;  // the mapping's slot in the guard against a file cut under it
   bool sorted_ = true;
   std::unordered_map<std::string, size_t> index_;  // for an unsorted base: key -> first place
   std::string error_;

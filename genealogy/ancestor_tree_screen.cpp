@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "breeding/kinship.h"
 #include "data/bird_base.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
-#include "breeding/kinship.h"
 #include "data/text_field.h"
 #include "genealogy/ancestor_tree.h"
 #include "genealogy/bird_search_input.h"
@@ -210,7 +210,9 @@ void ShowAncestorTree(Program& p) {
   if (!opened) return;
   const BirdBaseReader& base = *opened;
   AncestorTree tree;
-  if (!CollectAncestors(base, key, tree)) {
+  const bool collected = CollectAncestors(base, key, tree);
+  if (ShowChangedBase(p, base)) return;
+  if (!collected) {
     ShowFailure(p, Tx("No se han encontrado datos de ese pájaro. Por favor, verifica que los "
                       "datos introducidos son correctos."));
     return;

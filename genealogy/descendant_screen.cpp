@@ -65,6 +65,7 @@ void ShowDescendants(Program& p) {
   const BirdBaseReader& base = *opened;
   const long firstYear = std::lround(first), lastYear = std::lround(last);
   const Descendants found = FindDescendants(base, key, firstYear, lastYear);
+  if (ShowChangedBase(p, base)) return;
   if (found.bird) {
     const BirdKeyParts parts = SplitBirdKey(found.bird->birdKey);
     c.PrintLine("Variedad: " + Trimmed(found.bird->variety));

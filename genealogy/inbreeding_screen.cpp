@@ -95,6 +95,7 @@ void ShowInbreeding(Program& p) {
   const BirdBaseReader& base = *opened;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
   const InbreedingSummary s = SummarizeInbreeding(base, keys);
+  if (ShowChangedBase(p, base)) return;
   if (s.outcome != InbreedingSummary::Worked) {
     ShowFailure(p, SummaryFailure(s, names));
     return;

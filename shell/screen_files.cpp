@@ -39,3 +39,9 @@ bool ReadSeasonFor(Program& p, const char (&number)[4], const char (&year)[4],
   }
   return true;
 }
+
+bool ShowChangedBase(Program& p, const BirdBaseReader& base) {
+  if (!base.Changed()) return false;
+  ShowFailure(p, Tx("La base general ha cambiado: vuelve a abrir la pantalla."));
+  return true;
+}

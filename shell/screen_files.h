@@ -12,6 +12,9 @@
 // The bird base through p.birdBases; nothing, once the failure is shown, when it cannot be read.
 std::shared_ptr<const BirdBaseReader> OpenBirdBaseFor(Program& p, Progress* progress = nullptr,
                                                       bool create = true);
+// "La base general ha cambiado: vuelve a abrir la pantalla." in the message box when the base was
+// cut or replaced in place while the screen read it; true when it was told.
+bool ShowChangedBase(Program& p, const BirdBaseReader& base);
 // "Base sin actualizar: regenera (Consultas generales, 3)" at row and column, in the attention
 // colours, when the bird base no longer stands for the season files; true when it was shown.
 bool ShowStaleBase(Program& p, int row = 2, int column = 3);

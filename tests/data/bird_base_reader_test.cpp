@@ -150,3 +150,26 @@ TEST(BirdBaseShelfTest, KeepsTheReaderWhileTheFileIsTheSame) {
   EXPECT_EQ(shelf.Open(dir, nullptr, false)->Count(), 0u);
   std::filesystem::remove_all(dir);
 }
+
+// A base cut in place while it is read: no crash; what is read past the cut is zeros and the
+// reader says the file changed. Another reader of the same file is not marked.
+TEST(BirdBaseReaderTest, ABaseCutUnderTheReaderIsToldNotACrash) {
+  const std::filesystem::path dir = MakeTempDir();
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i)
+    bytes += Bytes(MakeBirdRecord(std::to_string(100000 + i), "Verde", "", ""));
+  std::ofstream(dir / kBirdBaseFile, std::ios::binary) << bytes;
+  const BirdBaseReader reader(dir, nullptr, false);
+  ASSERT_EQ(reader.Count(), 2000u);
+  EXPECT_FALSE(reader.Changed());
+  EXPECT_TRUE(reader.Find("101999").has_value());
+  std::filesystem::resize_file(dir / kBirdBaseFile, 0);
+  EXPECT_EQ(reader.At(1999).birdKey[0], '\0');
+  EXPECT_FALSE(reader.Find("101999").has_value());
+  EXPECT_TRUE(reader.Changed());
+  std::ofstream(dir / kBirdBaseFile, std::ios::binary) << bytes;
+  const BirdBaseReader again(dir, nullptr, false);
+  EXPECT_TRUE(again.Find("101999").has_value());
+  EXPECT_FALSE(again.Changed());
+  std::filesystem::remove_all(dir);
+}
