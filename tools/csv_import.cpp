@@ -48,7 +48,27 @@ class Sheet {
                                  Show(table_.problem));
       return;
     }
-    for (size_t i = 0; i < table_.header.size(); ++i) index_[TrimBoth(table_.header[i])] = i;
+    for (size_t i = 0; i < table_.header.size(); ++i)
+      if (!index_.emplace(TrimBoth(table_.header[i]), i).second)
+        report_.problems.push_back(name_ + ", línea 1: la columna " + TrimBoth(table_.header[i]) +
+                                   " está dos veces");
+    // Every row as long as the header, and no control byte in a value: a spreadsheet never
+    // writes one, a damaged file does.
+    for (const CsvRow& row : table_.rows) {
+      if (row.fields.size() != table_.header.size())
+        report_.problems.push_back(name_ + ", línea " + std::to_string(row.line) + ": tiene " +
+                                   std::to_string(row.fields.size()) + " valores y la cabecera " +
+                                   std::to_string(table_.header.size()));
+      for (size_t i = 0; i < row.fields.size(); ++i)
+        for (unsigned char ch : row.fields[i])
+          if (ch < 0x20 || ch == 0x7F) {
+            report_.problems.push_back(name_ + ", línea " + std::to_string(row.line) +
+                                       ", columna " + std::to_string(i + 1) +
+                                       ": hay un carácter de control (código " +
+                                       std::to_string(ch) + ") en el valor");
+            break;
+          }
+    }
     for (const std::string& c : columns) {
       if (index_.count(c)) continue;
       // A column may be left out only where another gives what it holds.
@@ -105,6 +125,14 @@ class Sheet {
   bool usable_ = false;
 };
 
+// A value as a message quotes it: cut to a readable length.
+std::string Quoted(const std::string& cp437Value) {
+  constexpr size_t kLongest = 40;
+  std::string shown = Show(cp437Value.substr(0, kLongest));
+  if (cp437Value.size() > kLongest) shown += "…";
+  return "«" + shown + "»";
+}
+
 bool DigitsOnly(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -133,14 +161,32 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
     report.problems.push_back(Show(error));
     return report;
   }
+  // Breeder numbers are compared as the login compares them: in any case, one breeder.
   std::set<std::string> known;
-  for (const BreederRecord& b : breeders) known.insert(Trimmed(b.breederNumber));
+  std::map<std::string, std::string> spelled;  // in capitals -> as enrolled
+  for (const BreederRecord& b : breeders) {
+    known.insert(Trimmed(b.breederNumber));
+    spelled.emplace(ToUpper(Trimmed(b.breederNumber)), Trimmed(b.breederNumber));
+  }
 
   std::set<std::string> seen;
   for (const CsvRow& row : people.Rows()) {
-    const std::string number = people.Fitting(row, "numero", 4);
-    if (TrimBoth(number).empty() || !DataFilePath(dataDir, number + ".DAT")) {
-      people.Problem(row, "numero", "falta el número de criador, o no es válido");
+    std::string number = people.Fitting(row, "numero", 4);
+    if (TrimBoth(number).empty()) {
+      people.Problem(row, "numero", "falta el número de criador");
+      continue;
+    }
+    // A number that names no file of its own, or a hidden one (".", ".."), is no breeder's.
+    if (number[0] == '.' || !DataFilePath(dataDir, number + ".DAT")) {
+      people.Problem(row, "numero", Quoted(number) + " no vale como número de criador");
+      continue;
+    }
+    if (const auto same = spelled.find(ToUpper(number));
+        same != spelled.end() && same->second != number) {
+      report.plan.push_back("El criador " + Show(number) + " es " + Show(same->second) +
+                            ", ya inscrito: se conserva como está.");
+      if (!seen.insert(same->second).second)
+        people.Problem(row, "numero", "el criador " + Show(same->second) + " está dos veces");
       continue;
     }
     if (!seen.insert(number).second) {
@@ -160,6 +206,7 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       continue;
     }
     known.insert(number);
+    spelled.emplace(ToUpper(number), number);
     breeders.push_back(b);
     ++report.breeders;
   }
@@ -167,9 +214,15 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
   std::map<std::string, SeasonPlan> seasons;  // by file name
   std::map<std::string, std::set<long>> numbersTaken;
   for (const CsvRow& row : cards.Rows()) {
-    const std::string number = TrimRight(cards.Get(row, "criador"));
+    std::string number = TrimRight(cards.Get(row, "criador"));
+    if (TrimBoth(number).empty()) {
+      cards.Problem(row, "criador", "falta el número de criador");
+      continue;
+    }
+    if (const auto same = spelled.find(ToUpper(number)); same != spelled.end())
+      number = same->second;  // the enrolled spelling names the season file
     if (!known.count(number)) {
-      cards.Problem(row, "criador", "el criador «" + Show(number) + "» no está en criadores.csv");
+      cards.Problem(row, "criador", "el criador " + Quoted(number) + " no está en criadores.csv");
       continue;
     }
     std::string digits = TrimBoth(cards.Get(row, "cifras"));
@@ -178,7 +231,7 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       digits = season.size() > 3 ? season.substr(season.size() - 3) : season;
     }
     if (!DigitsOnly(digits) || digits.size() > 3) {
-      cards.Problem(row, "cifras", "«" + Show(digits) + "» no son las cifras de un año");
+      cards.Problem(row, "cifras", Quoted(digits) + " no son las cifras de un año");
       continue;
     }
     // The name the season file has, from the breeder number and the file's own year digits.
@@ -249,7 +302,7 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
     long n = static_cast<long>(plan.pairs.size()) + 1;
     if (!pairText.empty()) {
       if (!DigitsOnly(pairText) || pairText.size() > 5 || std::stol(pairText) < 1) {
-        cards.Problem(row, "pareja", "«" + Show(pairText) + "» no es un número de pareja");
+        cards.Problem(row, "pareja", Quoted(pairText) + " no es un número de pareja");
         continue;
       }
       n = std::stol(pairText);

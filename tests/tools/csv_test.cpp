@@ -257,6 +257,63 @@ TEST_F(CsvFiles, EveryProblemIsToldByFileLineAndColumnAndNothingIsWritten) {
   EXPECT_FALSE(Exists("12AB026.DAT"));
 }
 
+// What a damaged file holds is told by line and column: a column twice, a row of the wrong
+// length, a control byte, a number that names no breeder's file, a value too long to quote.
+TEST_F(CsvFiles, WhatADamagedFileHoldsIsTold) {
+  const fs::path source = Folder("entrada");
+  fs::create_directory(source);
+  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio,nombre\r\n"
+                                             "12AB,Ana,Ruiz,2026,Ana\r\n"
+                                             "13AB,Eva,Gil\r\n"
+                                             "..,Luis,Sanz,2026,Luis\r\n"
+                                             ",Luis,Sanz,2026,Luis\r\n"
+                                             "14AB,Ma\x07ria,Sanz,2026,Maria\r\n";
+  std::string header;
+  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  std::string row = "12AB,2026,026,,1,activa,12AB,401,2025,Verde,,12AB,402,2025,Isabela,";
+  for (int k = 1; k <= 7; ++k) row += ",,,,,,,";
+  row += ",";
+  std::ofstream(source / "parejas.csv") << header << "\r\n"
+                                        << std::string(60, 'Z') << row.substr(4) << "\r\n";
+  std::string out, err;
+  EXPECT_EQ(Tool({"importar", source.string()}, out, &err), 1);
+  for (const char* told :
+       {"criadores.csv, línea 1: la columna nombre está dos veces",
+        "criadores.csv, línea 3: tiene 3 valores y la cabecera 5",
+        "criadores.csv, línea 4, columna 1 (numero): «..» no vale como número de criador",
+        "criadores.csv, línea 5, columna 1 (numero): falta el número de criador",
+        "criadores.csv, línea 6, columna 2: hay un carácter de control (código 7) en el valor",
+        "parejas.csv, línea 2, columna 1 (criador): el criador "
+        "«ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ…» no está en criadores.csv"})
+    EXPECT_NE(err.find(told), std::string::npos) << told << "\n" << err;
+  EXPECT_FALSE(Exists("CRIADOR.DAT"));
+}
+
+// A breeder number that differs only in case is the breeder enrolled: never a second one, and
+// its cards go to that breeder's season file.
+TEST_F(CsvFiles, ABreederNumberInAnotherCaseIsTheSameBreeder) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("12AB", "2026")));
+  const fs::path source = Folder("entrada");
+  fs::create_directory(source);
+  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
+                                             "12ab,Ana,Ruiz,2026\r\n";
+  std::string header;
+  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  std::string row = "12ab,2026,026,,1,activa,12AB,401,2025,Verde,,12AB,402,2025,Isabela,";
+  for (int k = 1; k <= 7; ++k) row += ",,,,,,,";
+  row += ",";
+  std::ofstream(source / "parejas.csv") << header << "\r\n" << row << "\r\n";
+  std::string out, err;
+  ASSERT_EQ(Tool({"importar", source.string()}, out, &err), 0) << err;
+  EXPECT_NE(out.find("El criador 12ab es 12AB, ya inscrito: se conserva como está."),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);
+  EXPECT_TRUE(Exists("12AB026.DAT"));
+  EXPECT_EQ(ReadFile("12AB026.DAT").size(), 794u);
+  EXPECT_FALSE(Exists("12ab026.DAT"));
+}
+
 TEST_F(CsvFiles, ATrialWritesNothingAndAnExistingCardIsReplacedOnlyWhenAsked) {
   std::string out, err;
   ASSERT_EQ(Tool({"importar", "--plantilla", Folder("plantilla").string()}, out, &err), 0) << err;
