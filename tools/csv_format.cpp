@@ -67,11 +67,71 @@ char Delimiter(std::string_view text) {
   return semicolons > commas ? ';' : ',';
 }
 
+// The first byte that breaks UTF-8 in a text that elsewhere holds UTF-8 characters of more than
+// one byte: its line and column (from 1). {0, 0} when the text holds none (Windows-1252, then).
+std::pair<long, long> StrayByte(std::string_view s) {
+  long line = 1, column = 1, multi = 0;
+  std::pair<long, long> first{0, 0};
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    size_t n = b < 0x80             ? 1
+               : (b & 0xE0) == 0xC0 ? 2
+               : (b & 0xF0) == 0xE0 ? 3
+               : (b & 0xF8) == 0xF0 ? 4
+                                    : 0;
+    bool good = n > 0 && i + n <= s.size();
+    for (size_t k = 1; good && k < n; ++k)
+      good = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (!good) {
+      if (first.first == 0) first = {line, column};
+      n = 1;
+    } else if (n > 1) {
+      ++multi;
+    }
+    if (b == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+    i += n;
+  }
+  return multi > 0 ? first : std::pair<long, long>{0, 0};
+}
+
+// A field in code page 437, and what of it the code page could not hold.
+std::string FieldOf(const std::string& utf8, size_t column, CsvRow& row) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char b = static_cast<unsigned char>(utf8[i]);
+    const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+    const std::string one = utf8.substr(i, n);
+    i += n;
+    const std::string kept = cp437::FromUtf8(one);
+    if (kept.empty() && !one.empty() && one != std::string(1, '\0'))
+      row.dropped.push_back({column, one});
+    else if (b >= 0x80 && cp437::ToUtf8(kept) != one)
+      row.nearest.push_back({column, one});
+    out += kept;
+  }
+  return out;
+}
+
 }  // namespace
 
 CsvTable ReadCsv(std::string_view bytes) {
   CsvTable table;
   if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
+  if (!cp437::IsUtf8(bytes)) {
+    // A file of UTF-8 with a byte that is not: told, not read as Windows-1252 whole.
+    if (const auto [line, column] = StrayByte(bytes); line > 0) {
+      table.ok = false;
+      table.problem = Tx("la columna ") + std::to_string(column) +
+                      Tx(" tiene un byte que no es UTF-8, y el resto del archivo lo es");
+      table.problemLine = line;
+      return table;
+    }
+  }
   const std::string text = cp437::IsUtf8(bytes) ? std::string(bytes) : FromWindows1252(bytes);
   const char delimiter = Delimiter(text);
   std::vector<std::string> fields;
@@ -86,8 +146,8 @@ CsvTable ReadCsv(std::string_view bytes) {
       if (table.header.empty() && table.rows.empty()) {
         table.header = fields;
       } else {
-        CsvRow row{rowLine, {}};
-        for (const std::string& f : fields) row.fields.push_back(cp437::FromUtf8(f));
+        CsvRow row{rowLine, {}, {}, {}};
+        for (size_t k = 0; k < fields.size(); ++k) row.fields.push_back(FieldOf(fields[k], k, row));
         table.rows.push_back(std::move(row));
       }
     }

@@ -18,6 +18,9 @@ bool IsNumberColumn(std::string_view column);
 struct CsvRow {
   long line;  // where the row starts in the file, from 1
   std::vector<std::string> fields;
+  // Characters the files' code page has not: each field's (by column, from 0) as UTF-8, those
+  // dropped and those kept as their nearest letter ("Ó" kept as "O").
+  std::vector<std::pair<size_t, std::string>> dropped, nearest;
 };
 struct CsvTable {
   std::vector<std::string> header;  // as UTF-8

@@ -59,13 +59,28 @@ class Sheet {
         report_.problems.push_back(name_ + ", línea " + std::to_string(row.line) + ": tiene " +
                                    std::to_string(row.fields.size()) + " valores y la cabecera " +
                                    std::to_string(table_.header.size()));
+      // What the files' code page cannot hold: dropped is a problem, kept as its nearest letter
+      // a warning, once for each letter.
+      for (const auto& [column, ch] : row.dropped)
+        report_.problems.push_back(name_ + ", línea " + std::to_string(row.line) + ", columna " +
+                                   std::to_string(column + 1) + ": «" + ch +
+                                   "» no se puede guardar en los archivos");
+      for (const auto& [column, ch] : row.nearest)
+        if (warned_.insert(ch).second)
+          report_.warnings.push_back(name_ + ", línea " + std::to_string(row.line) + ", columna " +
+                                     std::to_string(column + 1) + ": aviso: «" + ch +
+                                     "» se guarda como «" + Show(cp437::FromUtf8(ch)) +
+                                     "» (los archivos no tienen esa letra)");
       for (size_t i = 0; i < row.fields.size(); ++i)
         for (unsigned char ch : row.fields[i])
           if (ch < 0x20 || ch == 0x7F) {
-            report_.problems.push_back(name_ + ", línea " + std::to_string(row.line) +
-                                       ", columna " + std::to_string(i + 1) +
-                                       ": hay un carácter de control (código " +
-                                       std::to_string(ch) + ") en el valor");
+            report_.problems.push_back(
+                name_ + ", línea " + std::to_string(row.line) + ", columna " +
+                std::to_string(i + 1) +
+                (ch == '\n' || ch == '\r'
+                     ? ": hay un salto de línea en el valor (los archivos lo guardan en una línea)"
+                     : ": hay un carácter de control (código " + std::to_string(ch) +
+                           ") en el valor"));
             break;
           }
     }
@@ -122,6 +137,7 @@ class Sheet {
   ImportReport& report_;
   CsvTable table_;
   std::map<std::string, size_t> index_;
+  std::set<std::string> warned_;  // the letters already told as kept as their nearest
   bool usable_ = false;
 };
 

@@ -109,6 +109,20 @@ TEST(ReadCsv, ByteOrderMarkSemicolonsQuotedLineEndsAndWindows1252) {
   const CsvTable open = ReadCsv("a\r\n\"sin cerrar\r\n");
   EXPECT_FALSE(open.ok);
   EXPECT_EQ(open.problemLine, 2);
+  // UTF-8 with one byte that is not: told where, not the whole file read as Windows-1252.
+  const CsvTable stray = ReadCsv("nombre,apellidos\r\nBegoña,Mu\xF1oz\r\n");
+  EXPECT_FALSE(stray.ok);
+  EXPECT_EQ(stray.problemLine, 2);
+  EXPECT_NE(stray.problem.find(Tx("la columna 10 tiene un byte que no es UTF-8")),
+            std::string::npos)
+      << stray.problem;
+  // What the code page has not: dropped or kept as the nearest letter, and said so.
+  const CsvTable letters = ReadCsv("a,b\r\nM€rta,Ópalo\r\n");
+  ASSERT_TRUE(letters.ok);
+  ASSERT_EQ(letters.rows.size(), 1u);
+  EXPECT_EQ(letters.rows[0].fields, (std::vector<std::string>{"Mrta", "Opalo"}));
+  EXPECT_EQ(letters.rows[0].dropped, (std::vector<std::pair<size_t, std::string>>{{0, "€"}}));
+  EXPECT_EQ(letters.rows[0].nearest, (std::vector<std::pair<size_t, std::string>>{{1, "Ó"}}));
 }
 
 class CsvFiles : public ProgramTest {
@@ -287,6 +301,30 @@ TEST_F(CsvFiles, WhatADamagedFileHoldsIsTold) {
         "«ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ…» no está en criadores.csv"})
     EXPECT_NE(err.find(told), std::string::npos) << told << "\n" << err;
   EXPECT_FALSE(Exists("CRIADOR.DAT"));
+}
+
+// A letter the files have not is told: dropped, a problem; kept as its nearest, a warning once.
+TEST_F(CsvFiles, LettersTheFilesCannotHoldAreTold) {
+  const fs::path source = Folder("entrada");
+  fs::create_directory(source);
+  std::string header;
+  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  std::ofstream(source / "parejas.csv") << header << "\r\n";
+  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
+                                             "12AB,Óscar,Ávila Ó,2026\r\n";
+  std::string out, err;
+  ASSERT_EQ(Tool({"importar", source.string()}, out, &err), 0) << err;
+  EXPECT_NE(err.find("criadores.csv, línea 2, columna 2: aviso: «Ó» se guarda como «O»"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("columna 3: aviso: «Ó»"), std::string::npos) << err;  // once
+  EXPECT_NE(err.find("columna 3: aviso: «Á» se guarda como «A»"), std::string::npos) << err;
+  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
+                                             "13AB,M€rta,Gil,2026\r\n";
+  EXPECT_EQ(Tool({"importar", source.string()}, out, &err), 1);
+  EXPECT_NE(err.find("criadores.csv, línea 2, columna 2: «€» no se puede guardar en los archivos"),
+            std::string::npos)
+      << err;
 }
 
 // A breeder number that differs only in case is the breeder enrolled: never a second one, and
