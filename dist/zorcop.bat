@@ -52,8 +52,20 @@ if [ -e ./.zorvel-conjunto ]; then
   exit 1
 fi
 dest_root="${ZORVEL_BACKUP_DIR:-./copias}"
+# The copies stay inside the data folder unless ZORVEL_BACKUP_DIR says otherwise: a link named
+# copias could lead anywhere.
+if [ -z "${ZORVEL_BACKUP_DIR:-}" ] && [ -L ./copias ]; then
+  echo "ERROR: copias es un enlace simbólico, no una carpeta de los datos. No se ha copiado nada." >&2
+  exit 1
+fi
 stamp=$(date +%Y%m%d-%H%M%S)
 dest="$dest_root/$stamp"
+# Two copies within one second: the second takes the next free name.
+n=2
+while [ -e "$dest" ] && [ "$n" -le 99 ]; do
+  dest="$dest_root/$stamp-$n"
+  n=$((n + 1))
+done
 status=0
 echo "Copia de seguridad de los archivos de ZORVEL"
 echo

@@ -144,6 +144,27 @@ class Backup(unittest.TestCase):
             self.assertEqual(os.path.getsize(data), 128)
             self.assertEqual(os.listdir(outside), [])
 
+    def test_two_copies_in_one_second_and_copias_as_a_link(self):
+        work = tempfile.mkdtemp(prefix="zorvel-backup-")
+        self.addCleanup(shutil.rmtree, work, True)
+        with open(os.path.join(work, "CRIADOR.DAT"), "wb") as f:
+            f.write(b" " * 128)
+        script = os.path.join(SOURCE, "dist/zorcop.bat")
+        for _ in range(3):
+            done = subprocess.run(["sh", script], cwd=work, stdin=subprocess.DEVNULL,
+                                  capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(len(os.listdir(os.path.join(work, "copias"))), 3)
+        shutil.rmtree(os.path.join(work, "copias"))
+        outside = tempfile.mkdtemp(prefix="zorvel-outside-")
+        self.addCleanup(shutil.rmtree, outside, True)
+        os.symlink(outside, os.path.join(work, "copias"))
+        done = subprocess.run(["sh", script], cwd=work, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("copias es un enlace simbólico", done.stderr)
+        self.assertEqual(os.listdir(outside), [])
+
     def test_help_copies_nothing(self):
         for flag in ("--help", "--ayuda"):
             work = tempfile.mkdtemp(prefix="zorvel-backup-")

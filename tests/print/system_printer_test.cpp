@@ -95,6 +95,16 @@ class PrinterRouting : public ::testing::Test {
   Watch watch;
 };
 
+// impresiones/ as a link out of the data folder is never followed: told, nothing written there.
+TEST_F(PrinterRouting, AJobIsNeverKeptThroughALink) {
+  const fs::path elsewhere = MakeTempDir();
+  fs::create_directory_symlink(elsewhere, data / "impresiones");
+  const std::string told = Print(Job());
+  EXPECT_NE(told.find("impresiones es un enlace simbólico"), std::string::npos) << told;
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  fs::remove_all(elsewhere);
+}
+
 TEST_F(PrinterRouting, WithoutAPrintSystemTheExactTextAndAnA4PdfPageASheetAreKept) {
   const std::string told = Print(Job());
   EXPECT_EQ(watch.sentTo, "-");  // nothing was sent anywhere
