@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -123,9 +124,13 @@ void RegenerateBirdBase(Program& p) {
     // A year is 1 to 9999: an exponent or a huge number would make the walk endless.
     if (first > last || first == 0 || last == 0 || !IsRangeYear(first) || !IsRangeYear(last))
       continue;
-    // A base that leaves seasons out gives them no pedigree: asked before it is made.
-    const std::string left = SeasonsLeftOut(onDisk, std::lround(std::nearbyint(first)),
-                                            std::lround(std::nearbyint(last)));
+    // A base that leaves seasons out gives them no pedigree, and one of no season at all is
+    // empty: asked before it is made.
+    const long from = std::lround(std::nearbyint(first)), to = std::lround(std::nearbyint(last));
+    std::string left = SeasonsLeftOut(onDisk, from, to);
+    if (std::none_of(onDisk.begin(), onDisk.end(), [&](long y) { return y >= from && y <= to; }))
+      left = "Entre " + std::to_string(from) + " y " + std::to_string(to) +
+             " no hay ninguna temporada: la base quedará vacía.";
     if (left.empty()) break;
     SetColourRole(p, RoleAttention);
     p.console.MoveCursor(21, 5);

@@ -47,8 +47,9 @@ KeptJob Keep(const fs::path& dir, std::time_t started, const std::string& report
   std::error_code ec;
   // Kept inside the data folder only: a link there could lead anywhere.
   if (fs::is_symlink(folder, ec)) {
-    kept.failure = Tx(std::string(kPrintFolder) + " es un enlace simbólico, no una carpeta de los "
-                                                  "datos");
+    kept.failure = Tx(std::string(kPrintFolder) +
+                      " es un enlace simbólico, no una carpeta de los "
+                      "datos");
     return kept;
   }
   if (!fs::is_directory(folder, ec) && !MakeFolder(folder, 0700)) {

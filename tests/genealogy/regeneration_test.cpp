@@ -193,9 +193,18 @@ TEST_F(Regeneration, EscOnTheInputScreenTouchesNothing) {
   EXPECT_EQ(TextAt(24, 3, 33), " Introduce año de inicio y fin. [");
 }
 
-TEST_F(Regeneration, RangeWithoutSeasonsLeavesAnEmptyBase) {
+// A range without a season is asked about before the base is replaced by an empty one.
+TEST_F(Regeneration, RangeWithoutSeasonsIsAskedAboutThenLeavesAnEmptyBase) {
   WriteFile(kBirdBaseFile, std::string(85, 'x'));
-  Keys({"2000", keys::Enter, "2001", keys::Enter, "x"});
+  bool asked = false;
+  device.onKey = [&](const Screen&) {
+    asked |= ScreenShows("Entre 2000 y 2001 no hay ninguna temporada: la base quedará vacía.");
+  };
+  Keys({"2000", keys::Enter, "2001", keys::Enter, "n", keys::Esc});
+  EXPECT_TRUE(Run(RegenerateBirdBase));  // n: back to the years; Esc leaves
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(ReadFile(kBirdBaseFile), std::string(85, 'x'));
+  Keys({"2000", keys::Enter, "2001", keys::Enter, "s", "x"});
   ASSERT_TRUE(Run(RegenerateBirdBase));
   EXPECT_EQ(ReadFile(kBirdBaseFile), "");
 }
