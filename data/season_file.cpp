@@ -145,13 +145,19 @@ long ThisYear() {
   return local.tm_year + 1900;
 }
 
-std::vector<long> SeasonsOnDisk(const fs::path& dir) {
+std::vector<long> SeasonsOnDisk(const fs::path& dir, bool* listed) {
   std::vector<long> years;
   std::vector<BreederRecord> breeders;
   std::string error;
   const auto file = DataFilePath(dir, kBreederFile);
   std::error_code ec;
-  if (!file || !fs::exists(*file, ec) || !ReadAllBreeders(dir, breeders, error)) return years;
+  if (listed) *listed = false;
+  if (!file || !fs::exists(*file, ec)) {
+    if (listed) *listed = true;  // no breeder, no season
+    return years;
+  }
+  if (!ReadAllBreeders(dir, breeders, error)) return years;
+  if (listed) *listed = true;
   const long now = ThisYear();
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     std::string number, digits;

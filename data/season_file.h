@@ -88,6 +88,7 @@ using CardVisitor =
 void VisitEveryCard(const std::filesystem::path& dir, const CardVisitor& visit, std::string& error);
 
 // The seasons of the enrolled breeders' season files in dir that hold bytes, each once, in order.
-std::vector<long> SeasonsOnDisk(const std::filesystem::path& dir);
+// listed: false when the breeder file could not be read (the seasons are then not known).
+std::vector<long> SeasonsOnDisk(const std::filesystem::path& dir, bool* listed = nullptr);
 // The first and last of them; false when there is none.
 bool SeasonSpan(const std::filesystem::path& dir, long& first, long& last);

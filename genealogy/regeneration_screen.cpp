@@ -112,7 +112,8 @@ std::string SeasonsLeftOut(const std::vector<long>& onDisk, long first, long las
 
 void RegenerateBirdBase(Program& p) {
   // The fields start with the seasons on disk: the whole base, unless the breeder says otherwise.
-  const std::vector<long> onDisk = SeasonsOnDisk(p.dir);
+  bool listed = false;  // the breeder file read: the seasons on disk are known
+  const std::vector<long> onDisk = SeasonsOnDisk(p.dir, &listed);
   std::string firstText = onDisk.empty() ? "" : std::to_string(onDisk.front());
   std::string lastText = onDisk.empty() ? "" : std::to_string(onDisk.back());
   double first = 0, last = 0;
@@ -128,7 +129,8 @@ void RegenerateBirdBase(Program& p) {
     // empty: asked before it is made.
     const long from = std::lround(std::nearbyint(first)), to = std::lround(std::nearbyint(last));
     std::string left = SeasonsLeftOut(onDisk, from, to);
-    if (std::none_of(onDisk.begin(), onDisk.end(), [&](long y) { return y >= from && y <= to; }))
+    if (listed &&
+        std::none_of(onDisk.begin(), onDisk.end(), [&](long y) { return y >= from && y <= to; }))
       left = "Entre " + std::to_string(from) + " y " + std::to_string(to) +
              " no hay ninguna temporada: la base quedará vacía.";
     if (left.empty()) break;

@@ -196,7 +196,9 @@ TEST_F(Menus, PairManagementLeadsFromLoginToEnrolmentPairMenuAndRegeneration) {
   EXPECT_EQ(p.PairDataChanged, 0);
 
   p.PairDataChanged = 1;
-  Keys({"12", keys::Enter, "7", keys::Enter, "s", "1998", keys::Enter, "1998", keys::Enter, "x"});
+  // No season on disk: asked, and yes.
+  Keys({"12", keys::Enter, "7", keys::Enter, "s", "1998", keys::Enter, "1998", keys::Enter, "s",
+        "x"});
   ASSERT_TRUE(Run(PairManagement));
   EXPECT_EQ(ReadFile("GTIPOS.DAT"), "");  // the real regeneration ran
   EXPECT_EQ(p.PairDataChanged, 1);
