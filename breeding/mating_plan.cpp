@@ -156,6 +156,22 @@ std::string ThresholdText(double threshold) {
   return PercentFigure(threshold);
 }
 
+std::string OutsideTheBaseLine(const BirdBaseReader& base, const std::vector<std::string>& males,
+                               const std::vector<std::string>& hens, std::vector<bool>* outside) {
+  size_t count = 0, all = 0;
+  if (outside) outside->clear();
+  for (const auto* list : {&males, &hens})
+    for (const std::string& key : *list) {
+      const bool out = base.IndexOf(key) < 0;
+      count += out;
+      ++all;
+      if (outside) outside->push_back(out);
+    }
+  if (count == 0) return {};
+  return Tx("Fuera de la base general: ") + std::to_string(count) + " de " + std::to_string(all) +
+         Tx(all == 1 ? " pájaro" : " pájaros") + Tx(" (cuentan sin padres conocidos)");
+}
+
 std::string PlanHeading(const MatingPlan& plan, const MatingParameters& parameters) {
   return Tx("Plan (") + std::to_string(parameters.perMale) +
          (parameters.perMale == 1 ? " hembra" : " hembras") +

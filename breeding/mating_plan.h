@@ -39,6 +39,13 @@ struct MatingTable {
 bool BuildMatingTable(const BirdBaseReader& base, const std::vector<std::string>& males,
                       const std::vector<std::string>& hens, MatingTable& table, std::string& error);
 
+// The candidates the base does not hold, which count as birds of no known parents (F 0 %): "" when
+// there is none, else "Fuera de la base general: 3 de 11 pájaros (cuentan sin padres conocidos)"
+// (code page 437). outside: each candidate's mark, males then hens.
+std::string OutsideTheBaseLine(const BirdBaseReader& base, const std::vector<std::string>& males,
+                               const std::vector<std::string>& hens,
+                               std::vector<bool>* outside = nullptr);
+
 struct MatingPlan {
   std::vector<int> maleOfHen;  // for each hen, its male; -1 when there were too few males
   double meanF = 0;            // over the hens given a male

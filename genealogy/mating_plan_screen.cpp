@@ -51,6 +51,8 @@ struct Planner {
   RememberedSexes sexes;
   ColourRecords colourRecords;
   std::vector<std::string> colours;  // of each hen's young with her male (code page 437)
+  std::string outsideLine;           // the candidates the base does not hold, told
+  std::vector<bool> outside;         // each candidate's mark: males, then hens
 };
 
 std::string Cell(std::string text, size_t width) {
@@ -76,6 +78,7 @@ void MakeLists(Planner& pl) {
 bool Work(Program& p, const BirdBaseReader& base, Planner& pl) {
   MakeLists(pl);
   std::string error;
+  pl.outsideLine = OutsideTheBaseLine(base, pl.males, pl.hens, &pl.outside);
   if (!BuildMatingTable(base, pl.males, pl.hens, pl.table, error)) {
     ShowFailure(p, error);
     return false;
@@ -118,6 +121,13 @@ void DrawFrameOf(Program& p, const Planner& pl, const char* view) {
                       ": " + std::to_string(pl.males.size()) + " machos, " +
                       std::to_string(pl.hens.size()) + Tx(" hembras; umbral ") +
                       PercentText(pl.parameters.threshold));
+  if (!pl.outsideLine.empty()) {
+    // Their F counts as of birds with no parents: told, and each marked "?" in the table.
+    SetColourRole(p, RoleAttention);
+    p.console.MoveCursor(23, 3);
+    p.console.PrintText(pl.outsideLine.substr(0, 76));
+    SetColourRole(p, RoleNormal);
+  }
   ShowHelpLine(p, " [C]andidatos [T]abla [P]lan [A]ñade [Q]uita [S]exos [G]uarda [I]mprime ");
 }
 
@@ -153,7 +163,10 @@ void DrawTable(Program& p, const Planner& pl, const BirdNames& names, size_t mal
   for (size_t m = firstMale; m < std::min(t.males.size(), firstMale + kMalesPerPage); ++m) {
     const int row = 6 + static_cast<int>(m - firstMale);
     p.console.MoveCursor(row, 3);
-    p.console.PrintText(("M" + std::to_string(m + 1) + " " + names.Name(t.males[m])).substr(0, 19));
+    const bool out = m < pl.outside.size() && pl.outside[m];
+    p.console.PrintText(
+        ("M" + std::to_string(m + 1) + " " + names.Name(t.males[m])).substr(0, out ? 18 : 19) +
+        (out ? "?" : ""));
     PrintAt(p, row, 23, Cell(PercentFigure(t.maleMean[m]), 5));
     for (size_t h = firstHen; h < std::min(t.hens.size(), firstHen + kHensPerPage); ++h) {
       // From the threshold on, a cell stands out.
@@ -166,8 +179,10 @@ void DrawTable(Program& p, const Planner& pl, const BirdNames& names, size_t mal
   for (size_t h = firstHen; h < std::min(t.hens.size(), firstHen + kHensPerPage); ++h) {
     const size_t k = h - firstHen;
     p.console.MoveCursor(19 + static_cast<int>(k / 3), 3 + 25 * static_cast<int>(k % 3));
-    p.console.PrintText(("H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]) + " " +
-                         PercentFigure(t.henMean[h]))
+    const size_t at = t.males.size() + h;
+    const bool out = at < pl.outside.size() && pl.outside[at];
+    p.console.PrintText(("H" + std::to_string(h + 1) + " " + names.Name(t.hens[h]) +
+                         (out ? "? " : " ") + PercentFigure(t.henMean[h]))
                             .substr(0, 24));
   }
   PrintAt(p, 22, 3,

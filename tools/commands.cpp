@@ -393,6 +393,9 @@ int MatingPlanCommand(const Arguments& a) {
     return Fail(c,
                 "faltan machos o hembras para un plan; las crías sin sexo conocido se marcan "
                 "en la pantalla del plan (Consultas generales, 6, tecla S)");
+  if (const std::string outside = OutsideTheBaseLine(base, candidates.males, candidates.hens);
+      !outside.empty())
+    std::cout << Show(outside) << "\n\n";
   MatingTable table;
   std::string error;
   if (!BuildMatingTable(base, candidates.males, candidates.hens, table, error))

@@ -127,3 +127,26 @@ TEST_F(ComingSeasonPlan, FromTheYoungOfLastSeasonToTheCardsOfThisOne) {
   EXPECT_EQ(Trimmed(planned.male.origin), "Ana Ruiz");
   EXPECT_EQ(Trimmed(planned.female.variety), "Isabela");
 }
+
+// Candidates the base does not hold are told and marked: their F counts as of birds with no
+// known parents; the tool says the same.
+TEST_F(MatingPlanScreen, BirdsOutsideTheBaseAreToldAndMarked) {
+  WriteSeason("AB12000.DAT", {MakePair("AB12-1", "1999", "AB12-2", "1999"),
+                              MakePair("AB12-77", "1999", "AB12-3", "2000")});
+  bool told = false, marked = false;
+  device.onKey = [&](const Screen&) {
+    told |= TrimRight(TextAt(23, 3, 76)) ==
+                "Fuera de la base general: 1 de 4 pájaros (cuentan sin padres conocidos)" &&
+            HasRole(23, 3, RoleAttention);
+    marked |= TextAt(7, 3, 18) == "M2 AB12-77 (1999)?";
+  };
+  Keys({keys::Enter, keys::Enter, "1", keys::Enter, keys::Enter, "t", keys::Esc});
+  ASSERT_TRUE(Run(ShowMatingPlan));
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(marked);
+  std::string out, err;
+  ASSERT_EQ(Tool({"cruces", "AB12", "2000"}, out, &err), 0) << err;
+  EXPECT_NE(out.find("Fuera de la base general: 1 de 4 pájaros (cuentan sin padres conocidos)"),
+            std::string::npos)
+      << out;
+}
