@@ -14,6 +14,7 @@ InbreedingSummary SummarizeInbreeding(const BirdBaseReader& base,
   Pedigree pedigree;
   if (!pedigree.Load(base, keys, depth(generations), out.error)) {
     out.outcome = InbreedingSummary::Loop;
+    out.loopKey = pedigree.LoopKey();
     return out;
   }
   std::vector<int> nodes;
@@ -99,7 +100,8 @@ std::string CommonAncestorsLine(const InbreedingSummary& s, const BirdNames& nam
 }
 
 std::string SummaryFailure(const InbreedingSummary& s, const BirdNames& names) {
-  if (s.outcome == InbreedingSummary::Loop) return s.error;
+  if (s.outcome == InbreedingSummary::Loop)
+    return s.loopKey.empty() ? s.error : LoopText(names.Name(s.loopKey));
   return Tx("El pájaro ") + names.Name(s.missingKey) +
          Tx(" no está en la base general de pájaros; si es nuevo, regenera la base.");
 }

@@ -22,6 +22,7 @@ struct InbreedingSummary {
   enum Outcome { Worked, NotInBase, Loop } outcome = Worked;
   std::string missingKey;                    // the bird not in the base
   std::string error;                         // the loop, in Spanish
+  std::string loopKey;                       // the bird on it
   std::vector<std::string> keys, varieties;  // the bird, or the male and the hen, as found
   double f = 0;
   int generations = 0;

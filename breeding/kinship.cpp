@@ -9,6 +9,11 @@
 #include "data/text_field.h"
 #include "text/cp437.h"
 
+std::string LoopText(const std::string& bird) {
+  return Tx("El pedigrí tiene un bucle: el pájaro ") + bird +
+         Tx(" figura como antepasado de sí mismo.");
+}
+
 bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
                     std::string& error, unsigned threads) {
   nodes_.clear();
@@ -59,8 +64,8 @@ bool Pedigree::WorkOutGenerations(std::string& error) {
         const int parent = step++ == 0 ? nodes_[node].sire : nodes_[node].dam;
         if (parent < 0) continue;
         if (state[parent] == 1) {
-          error = Tx("El pedigrí tiene un bucle: el pájaro ") + nodes_[parent].key +
-                  Tx(" figura como antepasado de sí mismo.");
+          loopKey_ = nodes_[parent].key;
+          error = LoopText(loopKey_);
           return false;
         }
         if (state[parent] == 0) {

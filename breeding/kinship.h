@@ -28,6 +28,10 @@ struct BirdInbreeding {
 };
 std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base, unsigned threads = 0);
 
+// "El pedigrí tiene un bucle: el pájaro 12AB-401 (2026) figura como antepasado de sí mismo."
+// (code page 437), the bird as it is named.
+std::string LoopText(const std::string& bird);
+
 class Pedigree {
  public:
   // Reads the ancestors of the given keys from the base: a bird maxDepth generations above them
@@ -38,6 +42,8 @@ class Pedigree {
             std::string& error, unsigned threads = 0);
   // The node of a key loaded; -1 for one that is not in the base.
   int NodeOf(const std::string& key) const;
+  // After a Load that found a loop: the key of the bird recorded as its own ancestor.
+  const std::string& LoopKey() const { return loopKey_; }
   // The coefficient of kinship of two nodes (-1 is an unknown bird).
   double Kinship(int a, int b) const;
   // Wright's F of a node: the kinship of its parents.
@@ -63,6 +69,7 @@ class Pedigree {
   size_t Size() const { return nodes_.size(); }
 
  private:
+  std::string loopKey_;
   struct Node {
     std::string key, variety;
     int sire = -1, dam = -1;

@@ -143,12 +143,12 @@ void DrawTreeScreen(Program& p, const AncestorTree& tree) {
 void PrintCertificate(Program& p, const BirdBaseReader& base, const std::string& key) {
   Pedigree pedigree;
   std::string error;
+  const BirdNames names = BirdNames::OfDataDirectory(p.dir);
   if (!pedigree.Load(base, {key}, -1, error)) {
-    ShowFailure(p, error);
+    ShowFailure(p, LoopText(names.Name(pedigree.LoopKey())));
     return;
   }
   const int bird = pedigree.NodeOf(key);
-  const BirdNames names = BirdNames::OfDataDirectory(p.dir);
   const PedigreeHeading heading = CertificateHeading(p.dir, base, names, key);
   std::string text;
   for (const std::string& line : PedigreeCertificateLines(pedigree, bird, heading))

@@ -275,7 +275,8 @@ int PedigreeCertificate(const Arguments& a) {
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
   Pedigree pedigree;
   std::string error;
-  if (!pedigree.Load(base, {key}, -1, error)) return Fail(c, Show(error));
+  if (!pedigree.Load(base, {key}, -1, error))
+    return Fail(c, Show(LoopText(names.Name(pedigree.LoopKey()))));
   const int bird = pedigree.NodeOf(key);
   if (bird < 0)
     return Fail(c, "el pájaro " + Show(names.Name(key)) + " no está en la base general");

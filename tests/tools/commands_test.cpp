@@ -272,3 +272,15 @@ TEST_F(ToolCommands, TheStatisticsLeaveEmptySeasonFiles) {
   EXPECT_TRUE(Exists("12999.DAT"));
   EXPECT_TRUE(Exists("e.pdf"));
 }
+
+// A bird recorded as its own ancestor is named as every text names a bird.
+TEST_F(ToolCommands, ALoopNamesTheBirdInItsWrittenForm) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("AB12")));
+  ::Family().Child("AB1211999", "AB1221999", "").Child("AB1221999", "AB1211999", "").WriteBase(dir);
+  std::string out, err;
+  EXPECT_EQ(Tool({"consanguinidad", "AB12", "1", "1999"}, out, &err), 1);
+  EXPECT_NE(err.find("bucle: el pájaro AB12-"), std::string::npos) << err;
+  EXPECT_NE(err.find("(1999) figura como antepasado de sí mismo."), std::string::npos) << err;
+  EXPECT_EQ(Tool({"pedigri", "AB12", "1", "1999", "-o", (dir / "c.pdf").string()}, out, &err), 1);
+  EXPECT_NE(err.find("bucle: el pájaro AB12-"), std::string::npos) << err;
+}
