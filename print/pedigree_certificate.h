@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/bird_name.h"
 #include "breeding/inbreeding_summary.h"
 #include "breeding/kinship.h"
+#include "data/bird_name.h"
 
 struct PedigreeHeading {
   std::string breeder;           // number, and name and surnames when enrolled (UTF-8)

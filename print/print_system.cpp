@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "text/cp437.h"
@@ -113,8 +114,14 @@ PrintDestination FindPrintDestination(std::string_view named) {
   return out;
 }
 
+long TransferBoundMs(size_t bytes) {
+  // 16 KB a second is slower than any printer that works; 10 seconds for the smallest job.
+  return 10000 + static_cast<long>(bytes / 16);
+}
+
 PrintSubmission SubmitPrintJob(const PrintDestination& destination, std::string_view title,
-                               std::string_view document, bool pdf) {
+                               std::string_view document, bool pdf,
+                               const std::function<bool(size_t, size_t)>& onSent) {
   PrintSubmission out;
   Connection connection;
   http_t* http = connection.get();
@@ -136,8 +143,20 @@ PrintSubmission SubmitPrintJob(const PrintDestination& destination, std::string_
     const char* format = pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
     bool sent = cupsStartDestDocument(http, dest, info, job, name.c_str(), format, 0, nullptr, 1) ==
                 HTTP_STATUS_CONTINUE;
-    constexpr size_t kBlock = 1 << 16;
+    constexpr size_t kBlock = 1 << 14;
+    const auto started = std::chrono::steady_clock::now();
+    const auto bound = std::chrono::milliseconds(TransferBoundMs(document.size()));
     for (size_t at = 0; sent && at < document.size(); at += kBlock) {
+      if (onSent && !onSent(at, document.size())) {
+        sent = false;
+        out.stopped = true;
+        break;
+      }
+      if (std::chrono::steady_clock::now() - started > bound) {
+        sent = false;
+        out.tooSlow = true;
+        break;
+      }
       const size_t n = std::min(kBlock, document.size() - at);
       sent = cupsWriteRequestData(http, document.data() + at, n) == HTTP_STATUS_CONTINUE;
     }
@@ -150,8 +169,10 @@ PrintSubmission SubmitPrintJob(const PrintDestination& destination, std::string_
     }
   }
   if (!out.accepted)
-    out.reason =
-        connection.TimedOut() ? Tx("el sistema de impresión no contesta") : Refusal(status);
+    out.reason = out.stopped   ? Tx("lo has parado tú")
+                 : out.tooSlow ? Tx("el sistema de impresión lo recibe demasiado despacio")
+                 : connection.TimedOut() ? Tx("el sistema de impresión no contesta")
+                                         : Refusal(status);
   if (info) cupsFreeDestInfo(info);
   cupsFreeDests(1, dest);
   return out;

@@ -3,6 +3,7 @@
 // bounded, so a print system that does not answer never freezes the program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,15 @@ struct PrintSubmission {
   bool accepted = false;
   int jobId = 0;
   std::string reason;  // why it was not accepted, in Spanish (code page 437)
+  bool stopped = false, tooSlow = false;
 };
 
 // Sends one document as one job under a title (UTF-8): a PDF, or the exact bytes for a raw
 // printer.
+// The whole transfer is bounded too: a few seconds and the time its size takes at a slow
+// printer's pace. sent is told of every block on its way, and stops the job when it says false.
 PrintSubmission SubmitPrintJob(const PrintDestination& destination, std::string_view title,
-                               std::string_view document, bool pdf);
+                               std::string_view document, bool pdf,
+                               const std::function<bool(size_t, size_t)>& sent = {});
+// The longest a document of so many bytes may take on its way, in milliseconds.
+long TransferBoundMs(size_t bytes);

@@ -21,6 +21,11 @@ class PrintProgress {
   // The job is being handed to the printer named (UTF-8), or, while the name is empty, the
   // printer is being looked for; either can take a few seconds.
   virtual void Sending(std::string_view printer) = 0;
+  // So many bytes of the job are on their way; false when the user stops it.
+  virtual bool Sent(size_t done, size_t total) {
+    (void)done, (void)total;
+    return true;
+  }
 };
 
 class Printer {

@@ -125,7 +125,8 @@ std::string SystemPrinter::End(PrintProgress& progress) {
     } else {
       progress.Sending(destination.name);
       const PrintSubmission sent =
-          SubmitPrintJob(destination, job_.title, asText ? text : pdf, !asText);
+          SubmitPrintJob(destination, job_.title, asText ? text : pdf, !asText,
+                         [&](size_t done, size_t total) { return progress.Sent(done, total); });
       if (sent.accepted) {
         kept.Remove();
         return Tx("Enviado a la impresora ") + printer + " (trabajo " + std::to_string(sent.jobId) +

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/keys.h"
 #include "shell/screenkit.h"
 
 namespace {
@@ -16,6 +17,19 @@ class ScreenPrintProgress : public PrintProgress {
             printer.empty() ? std::string("Buscando la impresora...")
                             : "Enviando el trabajo a la impresora " + std::string(printer) + "...");
     p_.console.Present();
+  }
+  bool Sent(size_t done, size_t total) override {
+    // A large job: how far it is, and [Esc] stops it (it stays in impresiones/).
+    if (total >= (64u << 10)) {
+      PrintAt(p_, 14, 3, std::string(70, ' '));
+      PrintAt(p_, 14, 3,
+              "Enviados " + std::to_string(done >> 10) + " de " + std::to_string(total >> 10) +
+                  " KB. [Esc] lo para.");
+      p_.console.Present();
+    }
+    for (std::string key; !(key = p_.console.ReadKeyIfAny()).empty();)
+      if (key == keys::Esc) return false;
+    return true;
   }
 
  private:
