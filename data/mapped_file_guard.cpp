@@ -20,6 +20,7 @@ struct Slot {
 // Process-wide by necessity: the handler is reached from the kernel, with no object to hand.
 std::array<Slot, 16> slots;
 std::mutex guarding;
+std::atomic<unsigned long> faults{0};
 struct sigaction previous {};
 
 void OnBusError(int sig, siginfo_t* info, void* context) {
@@ -33,6 +34,7 @@ void OnBusError(int sig, siginfo_t* info, void* context) {
     if (::mmap(reinterpret_cast<void*>(from), begin + length - from, PROT_READ,
                MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
       s.faulted.store(true);
+      ++faults;
       return;
     }
   }
@@ -73,6 +75,10 @@ void Release(int slot) {
   const std::lock_guard<std::mutex> hold(guarding);
   slots[static_cast<size_t>(slot)].begin.store(0);
   slots[static_cast<size_t>(slot)].length.store(0);
+}
+
+unsigned long Faults() {
+  return faults.load();
 }
 
 bool Faulted(int slot) {

@@ -16,5 +16,7 @@ int Guard(const void* begin, size_t length);
 void Release(int slot);
 // True once a fault inside the range was turned into zero pages.
 bool Faulted(int slot);
+// How many faults inside guarded ranges this process has turned into zero pages.
+unsigned long Faults();
 
 }  // namespace mapped_file_guard

@@ -26,6 +26,7 @@
 #include "data/bird_sexes.h"
 #include "data/breeder_file.h"
 #include "data/genetics_settings.h"
+#include "data/mapped_file_guard.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
 #include "data/text_field.h"
@@ -844,7 +845,14 @@ bool RunToolCommand(int argc, char** argv, int& status) {
         c, "no se puede leer el directorio " + a.dir.string() + ": " + Show(ErrorReason(err)));
     return true;
   }
+  const unsigned long faultsBefore = mapped_file_guard::Faults();
   status = c.run(a);
+  // The base cut or replaced in place while it was read: what came out may be wrong.
+  if (mapped_file_guard::Faults() != faultsBefore) {
+    std::cerr << "zorvel " << c.name
+              << ": la base general ha cambiado mientras se leía; vuelve a probar\n";
+    status = 1;
+  }
   return true;
 }
 

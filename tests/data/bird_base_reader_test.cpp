@@ -6,6 +6,7 @@
 #include <random>
 
 #include "data/bird_base.h"
+#include "data/mapped_file_guard.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/records.h"
 
@@ -163,8 +164,10 @@ TEST(BirdBaseReaderTest, ABaseCutUnderTheReaderIsToldNotACrash) {
   ASSERT_EQ(reader.Count(), 2000u);
   EXPECT_FALSE(reader.Changed());
   EXPECT_TRUE(reader.Find("101999").has_value());
+  const unsigned long faults = mapped_file_guard::Faults();
   std::filesystem::resize_file(dir / kBirdBaseFile, 0);
   EXPECT_EQ(reader.At(1999).birdKey[0], '\0');
+  EXPECT_GT(mapped_file_guard::Faults(), faults);  // what the tools check to tell it
   EXPECT_FALSE(reader.Find("101999").has_value());
   EXPECT_TRUE(reader.Changed());
   std::ofstream(dir / kBirdBaseFile, std::ios::binary) << bytes;
