@@ -1,6 +1,7 @@
 // The fault campaign kept in the suite: random keys over every screen, and a failing write at
 // every write of the operations that change data files.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -527,15 +528,16 @@ TEST_F(Campaign, AKillAtAnyCallLeavesTheOldSetOrTheNewOne) {
   }
 }
 
-// Run as an ordinary user (the suite's root drops to nobody for it), every screen that reads a
-// file it may not read says so, and none takes it for a file without data.
-TEST_F(Campaign, AnOrdinaryUserIsToldOfEveryFileItCannotRead) {
-  struct Case {
-    const char* name;
-    std::string unreadable;
-    std::vector<std::string> keys;
-    std::function<void(Program&)> screen;
-  };
+namespace {
+
+// Every screen that reads a data file, with the file it reads and the keys that take it there.
+struct ScreenCase {
+  const char* name;
+  std::string unreadable;
+  std::vector<std::string> keys;
+  std::function<void(Program&)> screen;
+};
+std::vector<ScreenCase> ScreensThatRead() {
   const std::vector<std::string> bird = {"12", keys::Enter, "10", keys::Enter, "1998", keys::Enter};
   std::vector<std::string> descendants = bird;
   descendants.insert(descendants.end(), {"1998", keys::Enter, "1999", keys::Enter});
@@ -543,7 +545,7 @@ TEST_F(Campaign, AnOrdinaryUserIsToldOfEveryFileItCannotRead) {
                                           keys::Enter, "1998",      keys::Enter};
   std::vector<std::string> cards = years;
   cards.push_back("x");
-  const std::vector<Case> cases = {
+  return {
       {"ancestor tree", kBirdBaseFile, bird, ShowAncestorTree},
       {"descendants", kBirdBaseFile, descendants, ShowDescendants},
       {"pair menu",
@@ -562,6 +564,14 @@ TEST_F(Campaign, AnOrdinaryUserIsToldOfEveryFileItCannotRead) {
        {"1998", keys::Enter, "1999", keys::Enter},
        RegenerateBirdBase},
   };
+}
+
+}  // namespace
+
+// Run as an ordinary user (the suite's root drops to nobody for it), every screen that reads a
+// file it may not read says so, and none takes it for a file without data.
+TEST_F(Campaign, AnOrdinaryUserIsToldOfEveryFileItCannotRead) {
+  const std::vector<ScreenCase> cases = ScreensThatRead();
   fs::permissions(dir, fs::perms::all);  // nobody may enter, not read what is closed to it
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
@@ -570,7 +580,7 @@ TEST_F(Campaign, AnOrdinaryUserIsToldOfEveryFileItCannotRead) {
     ::close(out[0]);
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(2);
     std::string failures;
-    for (const Case& c : cases) {
+    for (const ScreenCase& c : cases) {
       Club();
       fs::permissions(dir / c.unreadable, fs::perms::none);
       for (const std::string& k : c.keys) Keys({k});
@@ -593,5 +603,27 @@ TEST_F(Campaign, AnOrdinaryUserIsToldOfEveryFileItCannotRead) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(failures, "");
+}
+
+// A FIFO in the place of every data file a screen reads: each screen says so and goes on; none
+// waits for a writer that never comes, none reads it as a file without data.
+TEST_F(Campaign, AFifoInEveryDataFilesPlaceIsToldAndNothingWaits) {
+  std::string failures;
+  for (const ScreenCase& c : ScreensThatRead()) {
+    Club();
+    fs::remove(dir / c.unreadable);
+    ASSERT_EQ(::mkfifo((dir / c.unreadable).c_str(), 0600), 0);
+    for (const std::string& k : c.keys) Keys({k});
+    Keys({"x", "x"});
+    bool told = false;
+    device.onKey = [&](const Screen&) {
+      told |= ScreenShows("no es un archivo") || ScreenShows("archivo normal");
+    };
+    Run(c.screen);
+    Drain();
+    if (!told) failures += std::string(c.name) + " did not say what the file is\n";
+    fs::remove(dir / c.unreadable);
+  }
   EXPECT_EQ(failures, "");
 }
