@@ -114,6 +114,21 @@ PrintDestination FindPrintDestination(std::string_view named) {
   return out;
 }
 
+Transfer SendInBlocks(std::string_view document,
+                      const std::function<bool(const char*, size_t)>& write,
+                      const std::function<bool(size_t, size_t)>& sent, long boundMs) {
+  constexpr size_t kBlock = 1 << 14;
+  const auto started = std::chrono::steady_clock::now();
+  const auto bound = std::chrono::milliseconds(boundMs);
+  for (size_t at = 0; at < document.size(); at += kBlock) {
+    if (sent && !sent(at, document.size())) return Transfer::Stopped;
+    if (std::chrono::steady_clock::now() - started > bound) return Transfer::TooSlow;
+    if (!write(document.data() + at, std::min(kBlock, document.size() - at)))
+      return Transfer::Failed;
+  }
+  return Transfer::Done;
+}
+
 long TransferBoundMs(size_t bytes) {
   // 16 KB a second is slower than any printer that works; 10 seconds for the smallest job.
   return 10000 + static_cast<long>(bytes / 16);
@@ -143,22 +158,16 @@ PrintSubmission SubmitPrintJob(const PrintDestination& destination, std::string_
     const char* format = pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
     bool sent = cupsStartDestDocument(http, dest, info, job, name.c_str(), format, 0, nullptr, 1) ==
                 HTTP_STATUS_CONTINUE;
-    constexpr size_t kBlock = 1 << 14;
-    const auto started = std::chrono::steady_clock::now();
-    const auto bound = std::chrono::milliseconds(TransferBoundMs(document.size()));
-    for (size_t at = 0; sent && at < document.size(); at += kBlock) {
-      if (onSent && !onSent(at, document.size())) {
-        sent = false;
-        out.stopped = true;
-        break;
-      }
-      if (std::chrono::steady_clock::now() - started > bound) {
-        sent = false;
-        out.tooSlow = true;
-        break;
-      }
-      const size_t n = std::min(kBlock, document.size() - at);
-      sent = cupsWriteRequestData(http, document.data() + at, n) == HTTP_STATUS_CONTINUE;
+    if (sent) {
+      const Transfer t = SendInBlocks(
+          document,
+          [&](const char* bytes, size_t n) {
+            return cupsWriteRequestData(http, bytes, n) == HTTP_STATUS_CONTINUE;
+          },
+          onSent, TransferBoundMs(document.size()));
+      sent = t == Transfer::Done;
+      out.stopped = t == Transfer::Stopped;
+      out.tooSlow = t == Transfer::TooSlow;
     }
     status = sent ? cupsFinishDestDocument(http, dest, info) : IPP_STATUS_ERROR_INTERNAL;
     if (status <= IPP_STATUS_OK_CONFLICTING) {

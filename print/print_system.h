@@ -40,3 +40,9 @@ PrintSubmission SubmitPrintJob(const PrintDestination& destination, std::string_
                                const std::function<bool(size_t, size_t)>& sent = {});
 // The longest a document of so many bytes may take on its way, in milliseconds.
 long TransferBoundMs(size_t bytes);
+// A document handed on in blocks through write (false: the connection failed), within boundMs;
+// sent is told before each block and stops the transfer when it says false.
+enum class Transfer { Done, Failed, Stopped, TooSlow };
+Transfer SendInBlocks(std::string_view document,
+                      const std::function<bool(const char*, size_t)>& write,
+                      const std::function<bool(size_t, size_t)>& sent, long boundMs);

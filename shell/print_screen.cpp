@@ -25,6 +25,7 @@ class ScreenPrintProgress : public PrintProgress {
       PrintAt(p_, 14, 3,
               "Enviados " + std::to_string(done >> 10) + " de " + std::to_string(total >> 10) +
                   " KB. [Esc] lo para.");
+      ShowHelpLine(p_, " Enviando a la impresora: [Esc] lo para y lo guarda en impresiones/ ");
       p_.console.Present();
     }
     for (std::string key; !(key = p_.console.ReadKeyIfAny()).empty();)

@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "print/job_pdf.h"
+#include "print/print_system.h"
 #include "tests/support/program_fixture.h"
 #include "text/cp437.h"
 
@@ -214,4 +218,40 @@ TEST(JobSheets, FormFeedsEndSheetsAndLongLinesFoldAtABlank) {
   EXPECT_EQ(sheets[0], (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(sheets[1], (std::vector<std::string>{std::string(76, 'x'), "uno.", std::string(80, 'y'),
                                                  std::string(10, 'y')}));
+}
+
+// A job goes in blocks: all of it when the print system takes it; stopped when asked; given up
+// when it takes longer than its bound; failed when the connection fails.
+TEST(PrintTransfer, BlocksBoundAndStop) {
+  const std::string document(200 << 10, 'x');
+  std::string got;
+  std::vector<size_t> told;
+  const auto take = [&](const char* bytes, size_t n) {
+    got.append(bytes, n);
+    return true;
+  };
+  EXPECT_EQ(
+      SendInBlocks(
+          document, take, [&](size_t done, size_t) { return told.push_back(done), true; }, 10000),
+      Transfer::Done);
+  EXPECT_EQ(got, document);
+  ASSERT_GT(told.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  got.clear();
+  int asked = 0;
+  EXPECT_EQ(SendInBlocks(
+                document, take, [&](size_t, size_t) { return ++asked < 3; }, 10000),
+            Transfer::Stopped);
+  EXPECT_EQ(got.size(), 2u * (16 << 10));
+  const auto slow = [&](const char*, size_t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return true;
+  };
+  EXPECT_EQ(SendInBlocks(document, slow, {}, 50), Transfer::TooSlow);
+  EXPECT_EQ(SendInBlocks(
+                document, [](const char*, size_t) { return false; }, {}, 10000),
+            Transfer::Failed);
+  // At least ten seconds, and the time its size takes at 16 KB a second.
+  EXPECT_EQ(TransferBoundMs(0), 10000);
+  EXPECT_EQ(TransferBoundMs(1 << 20), 10000 + 65536);
 }
