@@ -144,7 +144,9 @@ void PrintCertificate(Program& p, const BirdBaseReader& base, const std::string&
   Pedigree pedigree;
   std::string error;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
-  if (!pedigree.Load(base, {key}, -1, error)) {
+  const bool loaded = pedigree.Load(base, {key}, -1, error);
+  if (ShowChangedBase(p, base)) return;
+  if (!loaded) {
     ShowFailure(p, LoopText(names.Name(pedigree.LoopKey())));
     return;
   }

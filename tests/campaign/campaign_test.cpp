@@ -627,3 +627,23 @@ TEST_F(Campaign, AFifoInEveryDataFilesPlaceIsToldAndNothingWaits) {
   }
   EXPECT_EQ(failures, "");
 }
+
+// The base cut in place while the tree holds it: the certificate asked for then says the base
+// changed; nothing crashes.
+TEST_F(Campaign, ABaseCutUnderTheTreeIsToldNotACrash) {
+  Club();
+  bool cut = false, told = false;
+  device.onKey = [&](const Screen&) {
+    if (!cut && ScreenShows("Pulsa la tecla [Fin] para terminar")) {
+      fs::resize_file(dir / kBirdBaseFile, 0);
+      cut = true;
+    }
+    told |= ScreenShows("La base general ha cambiado");
+  };
+  Keys({"12", keys::Enter, "10", keys::Enter, "1998", keys::Enter, "c", "x", keys::End});
+  Run(ShowAncestorTree);
+  Drain();
+  EXPECT_TRUE(cut);
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(printer.jobs.empty());
+}
