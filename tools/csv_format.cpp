@@ -137,7 +137,7 @@ CsvTable ReadCsv(std::string_view bytes) {
   std::vector<std::string> fields;
   std::string field;
   bool quoted = false, wasQuoted = false;
-  long line = 1, rowLine = 1;
+  long line = 1, rowLine = 1, quoteLine = 1;
   const auto endRow = [&] {
     fields.push_back(field);
     field.clear();
@@ -162,6 +162,15 @@ CsvTable ReadCsv(std::string_view bytes) {
         ++i;
       } else if (c == '"') {
         quoted = false;
+        // A closing quote is followed by the delimiter or the end of the row; anything else
+        // means the quote opened earlier was never closed where it should have been.
+        const char next = i + 1 < text.size() ? text[i + 1] : '\n';
+        if (next != delimiter && next != '\n' && next != '\r') {
+          table.ok = false;
+          table.problem = Tx("unas comillas abiertas no se cierran");
+          table.problemLine = quoteLine;
+          return table;
+        }
       } else {
         if (c == '\n') ++line;
         field += c;
@@ -170,6 +179,7 @@ CsvTable ReadCsv(std::string_view bytes) {
     }
     if (c == '"' && field.empty()) {
       quoted = wasQuoted = true;
+      quoteLine = line;
     } else if (c == delimiter) {
       fields.push_back(field);
       field.clear();
@@ -185,7 +195,7 @@ CsvTable ReadCsv(std::string_view bytes) {
   if (quoted) {
     table.ok = false;
     table.problem = Tx("unas comillas abiertas no se cierran");
-    table.problemLine = rowLine;
+    table.problemLine = quoteLine;
     return table;
   }
   if (!field.empty() || !fields.empty()) endRow();

@@ -647,3 +647,31 @@ TEST_F(Campaign, ABaseCutUnderTheTreeIsToldNotACrash) {
   EXPECT_TRUE(told);
   EXPECT_TRUE(printer.jobs.empty());
 }
+
+// Whatever stands at the lock's name that is not our own file, the import refuses, says why and
+// writes nothing: a link to a data file, a dangling link, a hard link, a folder, a FIFO.
+TEST_F(Campaign, TheImportRefusesEveryLockThatIsNotOurs) {
+  const std::string hoja = (dir / "hoja").string();
+  std::string out, err;
+  ASSERT_EQ(Tool({"importar", "--plantilla", hoja}, out, &err), 0) << err;
+  const fs::path lock = dir / kLockFile;
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"symlink", [&] { fs::create_symlink(dir / "CRIADOR.DAT", lock); }},
+      {"dangling", [&] { fs::create_symlink(dir / "nada", lock); }},
+      {"hard link", [&] { fs::create_hard_link(dir / "CRIADOR.DAT", lock); }},
+      {"folder", [&] { fs::create_directory(lock); }},
+      {"fifo", [&] { ::mkfifo(lock.c_str(), 0600); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    Club();
+    const auto before = Files(dir);
+    fs::remove_all(lock);
+    make();
+    EXPECT_EQ(Tool({"importar", hoja}, out, &err), 1);
+    EXPECT_NE(err.find("no se puede bloquear la carpeta"), std::string::npos) << err;
+    fs::remove_all(lock);
+    EXPECT_TRUE(Files(dir) == before);
+    EXPECT_FALSE(fs::exists(dir / "nada"));
+  }
+}

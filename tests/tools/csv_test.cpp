@@ -109,6 +109,11 @@ TEST(ReadCsv, ByteOrderMarkSemicolonsQuotedLineEndsAndWindows1252) {
   const CsvTable open = ReadCsv("a\r\n\"sin cerrar\r\n");
   EXPECT_FALSE(open.ok);
   EXPECT_EQ(open.problemLine, 2);
+  // A quote left open that a later one seems to close: told where it opened.
+  const CsvTable unbalanced = ReadCsv("a,b\r\nx,\"abc\r\ny,\"ghi\"\r\nz,w\r\n");
+  EXPECT_FALSE(unbalanced.ok);
+  EXPECT_EQ(unbalanced.problemLine, 2);
+  EXPECT_NE(unbalanced.problem.find(Tx("comillas abiertas")), std::string::npos);
   // UTF-8 with one byte that is not: told where, not the whole file read as Windows-1252.
   const CsvTable stray = ReadCsv("nombre,apellidos\r\nBegoña,Mu\xF1oz\r\n");
   EXPECT_FALSE(stray.ok);
