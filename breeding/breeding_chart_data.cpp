@@ -93,9 +93,9 @@ std::string ChartText(const ChartData& chart) {
          (totals.empty() ? Tx(kNoStatistics) : totals) + "\r\n\f\r\n";
 }
 
-std::string StatisticsCsv(const ChartData& chart) {
+std::string StatisticsCsv(const ChartData& chart, char delimiter) {
   std::string csv(kUtf8Bom);
-  CsvWriter rows(csv);
+  CsvWriter rows(csv, delimiter);
   rows.Header({"temporada", "huevos", "fallados", "nacidos", "bajas", "criados", "ifa", "iba",
                "ipn", "ipv"});
   for (const SeasonCounts& s : chart.statistics.seasons) {

@@ -45,4 +45,4 @@ std::vector<std::string> ChartTableLines(const ChartData& chart);
 // page 437, CR LF, a form feed at the end).
 std::string ChartText(const ChartData& chart);
 // The numbers per season for a spreadsheet (UTF-8 CSV with its byte-order mark).
-std::string StatisticsCsv(const ChartData& chart);
+std::string StatisticsCsv(const ChartData& chart, char delimiter = ',');

@@ -114,9 +114,9 @@ std::vector<std::string> CarrierBirdLines(const ColourPedigree& pedigree, const 
 }
 
 std::string CarrierCsv(const ColourPedigree& pedigree, const BirdNames& names,
-                       const std::vector<CarrierRow>& rows) {
+                       const std::vector<CarrierRow>& rows, char delimiter) {
   std::string out(kUtf8Bom);
-  CsvWriter csv(out);
+  CsvWriter csv(out, delimiter);
   csv.Header({"criador", "anilla", "año", "sexo", "color", "muestra_por_ciento",
               "portador_por_ciento", "estado"});
   for (const CarrierRow& row : rows) {
@@ -220,9 +220,9 @@ std::vector<std::string> ReviewLines(const ColourReview& review) {
   return lines;
 }
 
-std::string ReviewCsv(const ColourReview& review) {
+std::string ReviewCsv(const ColourReview& review, char delimiter) {
   std::string out(kUtf8Bom);
-  CsvWriter csv(out);
+  CsvWriter csv(out, delimiter);
   csv.Header({"factor", "problema", "pajaros"});
   for (const ColourProblem& p : review.problems) {
     csv.Utf8(p.factor);

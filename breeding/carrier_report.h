@@ -49,7 +49,7 @@ std::vector<std::string> CarrierBirdLines(const ColourPedigree& pedigree, const 
                                           const CarrierRow& row, int factor);
 // The CSV of rows, with its header; a bird of unknown sex takes each sex at half.
 std::string CarrierCsv(const ColourPedigree& pedigree, const BirdNames& names,
-                       const std::vector<CarrierRow>& rows);
+                       const std::vector<CarrierRow>& rows, char delimiter = ',');
 
 // Every problem of the colours, in the review's order.
 struct ColourReview {
@@ -61,7 +61,7 @@ ColourReview ReviewColours(const ColourPedigree& pedigree, const GeneticsSetting
                            const BirdNames& names);
 // One problem a line, or "No hay problemas en los colores.".
 std::vector<std::string> ReviewLines(const ColourReview& review);
-std::string ReviewCsv(const ColourReview& review);
+std::string ReviewCsv(const ColourReview& review, char delimiter = ',');
 
 // The model of a factor for the records, and the inference for the birds asked.
 ColourModel ModelOfFactor(const ColourPedigree& pedigree, int factor,

@@ -134,9 +134,9 @@ std::string ColourReport(const CrossResult& result, ColourView view,
   return out;
 }
 
-std::string ColourCsv(const CrossResult& result) {
+std::string ColourCsv(const CrossResult& result, char delimiter) {
   std::string out(kUtf8Bom);
-  CsvWriter csv(out);
+  CsvWriter csv(out, delimiter);
   csv.Header({"sexo", "fraccion", "por_ciento", "color", "con_portadores", "genotipo"});
   struct Row {
     const mpq_class* fraction;

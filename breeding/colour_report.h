@@ -55,7 +55,7 @@ std::string ColourReport(const CrossResult& result, ColourView view,
 
 // The CSV: its header, every genotype class of the sons and then of the daughters (fraction,
 // then genotype), each sex's dead eggs last. With the byte-order mark.
-std::string ColourCsv(const CrossResult& result);
+std::string ColourCsv(const CrossResult& result, char delimiter = ',');
 
 // The likeliest class of each sex in one line, names with carriers:
 // "machos 50,0 % negro /bruno; hembras 50,0 % bruno".

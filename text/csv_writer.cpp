@@ -51,7 +51,9 @@ void CsvWriter::Quoted(size_t start) {
   bool special = false;
   for (size_t i = start; i < text_.size() && !special; ++i) {
     const char c = text_[i];
-    special = c == delimiter_ || c == '"' || c == '\r' || c == '\n';
+    // Every delimiter a spreadsheet's import may split on, whichever this file uses.
+    special =
+        c == delimiter_ || c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n';
   }
   if (!special) return;
   std::string value = text_.substr(start);
@@ -91,7 +93,12 @@ void CsvWriter::Utf8Text(std::string_view utf8) {
 
 void CsvWriter::Figure(std::string_view digits) {
   Separate();
+  const size_t start = text_.size();
   text_ += digits;
+  // With semicolons, the decimal comma a Spanish spreadsheet reads as a number.
+  if (delimiter_ == ';')
+    for (size_t i = start; i < text_.size(); ++i)
+      if (text_[i] == '.') text_[i] = ',';
 }
 
 void CsvWriter::Plain(std::string_view cp437Text) {
@@ -120,8 +127,7 @@ void CsvWriter::Number(long value) {
 }
 
 void CsvWriter::Decimal(double value, int decimals) {
-  Separate();
-  text_ += DecimalText(value, decimals);
+  Figure(DecimalText(value, decimals));
 }
 
 void CsvWriter::Empty() {

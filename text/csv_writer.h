@@ -15,8 +15,9 @@ class CsvWriter {
  public:
   CsvWriter(std::string& text, char delimiter = ',') : text_(text), delimiter_(delimiter) {}
 
-  // A text of code page 437 (trailing blanks and zero bytes dropped), quoted when it holds the
-  // delimiter, a quote or a line end. One that starts as a formula would (=, +, -, @, a tab, a
+  // A text of code page 437 (trailing blanks and zero bytes dropped), quoted when it holds a
+  // comma, a semicolon or a tab (whichever the delimiter: spreadsheets split on all three), a
+  // quote or a line end. One that starts as a formula would (=, +, -, @, a tab, a
   // carriage return) goes as the text formula ="...", which shows it as the text it is.
   void Plain(std::string_view cp437);
   // The same for a value a spreadsheet must keep as written: one it would take for a number or
@@ -26,10 +27,11 @@ class CsvWriter {
   void Utf8(std::string_view utf8);
   // A UTF-8 text kept as written, as Text keeps one of code page 437 (a fraction 97/200).
   void Utf8Text(std::string_view utf8);
-  // A number already written out ("48.5000"), as it stands.
+  // A number already written out ("48.5000"), as it stands; with the delimiter ';' its point is
+  // a comma (48,5000), as a Spanish spreadsheet reads numbers.
   void Figure(std::string_view digits);
   void Number(long value);
-  // A decimal number with a point, as the files' numeric columns hold them: 4.17.
+  // A decimal number with a point (a comma with ';'), as the files' numeric columns hold them.
   void Decimal(double value, int decimals);
   // An empty cell.
   void Empty();

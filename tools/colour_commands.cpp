@@ -59,7 +59,7 @@ int Review(const ColourArguments& a, const CommandVoice& voice) {
   if (!pedigree.error.empty()) return voice.fail(cp437::ToUtf8(pedigree.error));
   const ColourReview review = ReviewColours(pedigree, settings, names);
   int status = 0;
-  if (!a.csv.empty() && !Write(a.csv, ReviewCsv(review), voice, status)) return status;
+  if (!a.csv.empty() && !Write(a.csv, ReviewCsv(review, a.delimiter), voice, status)) return status;
   for (const std::string& line : ReviewLines(review)) std::cout << line << "\n";
   return 0;
 }
@@ -113,7 +113,7 @@ int RunColours(const ColourArguments& a, const CommandVoice& voice) {
                           : a.genotypeView ? ColourView::Genotype
                                            : ColourView::Visible;
   int status = 0;
-  if (!a.csv.empty() && !Write(a.csv, ColourCsv(result), voice, status)) return status;
+  if (!a.csv.empty() && !Write(a.csv, ColourCsv(result, a.delimiter), voice, status)) return status;
   std::cout << ColourReport(result, view, settings, facts);
   return 0;
 }
@@ -167,7 +167,8 @@ int RunCarriers(const ColourArguments& a, const CommandVoice& voice) {
       lines.push_back(CarrierListLine(pedigree, names, row, factor));
   }
   int status = 0;
-  if (!a.csv.empty() && !Write(a.csv, CarrierCsv(pedigree, names, rows), voice, status))
+  if (!a.csv.empty() &&
+      !Write(a.csv, CarrierCsv(pedigree, names, rows, a.delimiter), voice, status))
     return status;
   for (const std::string& line : lines) std::cout << line << "\n";
   return 0;

@@ -19,6 +19,7 @@ struct ColourArguments {
   bool withoutLethal = false, carriersView = false, genotypeView = false;
   bool pedigree = false, review = false;
   std::string csv;
+  char delimiter = ',';
 };
 
 // How a command tells: a usage error (status 2), a failure (status 1), a warning.

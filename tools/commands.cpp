@@ -233,7 +233,8 @@ int InbreedingOfAll(const Arguments& a) {
   }
   if (!a.csv.empty()) {
     std::string error;
-    if (!ExportInbreeding(a.csv, base, birds, names, error)) return Fail(c, Show(error));
+    if (!ExportInbreeding(a.csv, base, birds, names, error, a.delimiter))
+      return Fail(c, Show(error));
     std::cout << "\nLa F de cada pájaro, guardada en " << a.csv << "\n";
   }
   return 0;
@@ -406,7 +407,8 @@ int MatingPlanCommand(const Arguments& a) {
   for (const std::string& line : MatingPlanLines(table, plan, a.plan, names))
     std::cout << Show(line) << "\n";
   if (!a.csv.empty()) {
-    if (!ExportMatingPlan(a.csv, table, plan, names, error)) return Fail(c, Show(error));
+    if (!ExportMatingPlan(a.csv, table, plan, names, error, a.delimiter))
+      return Fail(c, Show(error));
     std::cout << "\nTabla y plan guardados en " << a.csv << "/ (tabla.csv, plan.csv)\n";
   }
   return 0;
@@ -457,7 +459,7 @@ int StatisticsCommand(const Arguments& a) {
             << " temporadas con fichas; gráfico guardado en " << out.string() << "\n";
   if (!a.csv.empty()) {
     OutputFile csv(a.csv);
-    if (!csv.Write(StatisticsCsv(chart)) || !csv.Commit())
+    if (!csv.Write(StatisticsCsv(chart, a.delimiter)) || !csv.Commit())
       return Fail(c, "no se puede escribir " + a.csv + ": " + Show(csv.Reason()));
     std::cout << "Cifras por temporada guardadas en " << a.csv << "\n";
   }
@@ -475,6 +477,7 @@ CommandVoice VoiceOf(const Command& c) {
 
 int ColoursCommand(const Arguments& a) {
   ColourArguments colour = a.colour;
+  colour.delimiter = a.delimiter;
   colour.dir = a.dir;
   colour.words = a.words;
   colour.csv = a.csv;
@@ -483,6 +486,7 @@ int ColoursCommand(const Arguments& a) {
 
 int CarriersCommand(const Arguments& a) {
   ColourArguments colour = a.colour;
+  colour.delimiter = a.delimiter;
   colour.dir = a.dir;
   colour.words = a.words;
   colour.csv = a.csv;
@@ -495,7 +499,7 @@ const std::vector<Command>& Commands() {
        "inbreeding",
        "Uso: zorvel consanguinidad CRIADOR ANILLA AÑO [--generaciones N] [--dir DIR]\n"
        "     zorvel consanguinidad --pareja MACHO HEMBRA [--generaciones N] [--dir DIR]\n"
-       "     zorvel consanguinidad --todos [--csv FICHERO.csv] [--dir DIR]\n",
+       "     zorvel consanguinidad --todos [--csv FICHERO.csv [--separador ';']] [--dir DIR]\n",
        "Calcula el coeficiente de consanguinidad de Wright (F) de un pájaro con el pedigrí de\n"
        "la base general (GTIPOS.DAT), o con --pareja el que tendrían las crías de ese macho y\n"
        "esa hembra. Un pájaro se escribe CRIADOR ANILLA AÑO (12AB 401 2026) o con la anilla\n"
@@ -509,7 +513,8 @@ const std::vector<Command>& Commands() {
         {"pareja", "pair", kPair, false},
         {"generaciones", "generations", kGenerations, true},
         {"todos", "all", kAll, false},
-        {"csv", nullptr, kCsv, true}},
+        {"csv", nullptr, kCsv, true},
+        {"separador", "delimiter", kDelimiter, true}},
        Inbreeding},
       {"pedigri",
        "pedigree",
@@ -537,7 +542,8 @@ const std::vector<Command>& Commands() {
        Export},
       {"cruces",
        nullptr,
-       "Uso: zorvel cruces CRIADOR AÑO [--por-macho K] [--umbral P] [--csv DESTINO] [--dir DIR]\n",
+       "Uso: zorvel cruces CRIADOR AÑO [--por-macho K] [--umbral P] [--csv DESTINO]\n"
+       "                   [--separador ';'] [--dir DIR]\n",
        "El plan de cruces de una temporada: los machos y las hembras de sus fichas, la tabla\n"
        "de la consanguinidad (F) que tendrían las crías de cada macho con cada hembra, con\n"
        "el parentesco medio de cada pájaro, y el plan que da a cada hembra un macho (cada\n"
@@ -551,16 +557,23 @@ const std::vector<Command>& Commands() {
         kDirOption,
         {"por-macho", nullptr, kPerMale, true},
         {"umbral", nullptr, kThreshold, true},
-        {"csv", nullptr, kCsv, true}},
+        {"csv", nullptr, kCsv, true},
+        {"separador", "delimiter", kDelimiter, true}},
        MatingPlanCommand},
       {"estadisticas",
        nullptr,
-       "Uso: zorvel estadisticas CRIADOR|todos INICIO FINAL [-o FICHERO.pdf] [--csv FICHERO.csv]\n",
+       "Uso: zorvel estadisticas CRIADOR|todos INICIO FINAL [-o FICHERO.pdf] [--csv FICHERO.csv]\n"
+       "                         [--separador ';']\n",
        "Las estadísticas de cría de un criador, o de todo el club con todos, como gráfico en\n"
        "un PDF A4 apaisado: por temporada, barras de huevos, fértiles, nacidos y criados, y\n"
        "los cuatro índices de la pantalla de estadísticas como líneas, con sus objetivos, y\n"
-       "las cifras debajo. --csv guarda las cifras por temporada para una hoja de cálculo.\n",
-       {kHelpOption, kDirOption, {"salida", "output", kOutput, true}, {"csv", nullptr, kCsv, true}},
+       "las cifras debajo. --csv guarda las cifras por temporada para una hoja de cálculo;\n"
+       "con --separador ';', con la coma decimal, como las lee una hoja en español.\n",
+       {kHelpOption,
+        kDirOption,
+        {"salida", "output", kOutput, true},
+        {"csv", nullptr, kCsv, true},
+        {"separador", "delimiter", kDelimiter, true}},
        StatisticsCommand},
       {"importar",
        nullptr,
@@ -583,9 +596,9 @@ const std::vector<Command>& Commands() {
        nullptr,
        "Uso: zorvel colores --macho VARIEDAD --hembra VARIEDAD [--fase cis|trans|desconocida]\n"
        "                    [--recombinacion P] [--sin-letal] [--portadores|--genotipo]\n"
-       "                    [--csv FICHERO] [--dir DIR]\n"
+       "                    [--csv FICHERO [--separador ';']] [--dir DIR]\n"
        "     zorvel colores MACHO HEMBRA [--pedigri] [las mismas opciones]\n"
-       "     zorvel colores --revisar [--csv FICHERO] [--dir DIR]\n",
+       "     zorvel colores --revisar [--csv FICHERO [--separador ';']] [--dir DIR]\n",
        "Los colores que dará una pareja: las crías machos y las hembras, cada clase con su\n"
        "fracción exacta y su porcentaje, la más frecuente primero. La variedad se escribe como\n"
        "en la ficha (\"Verde /bruno\", \"Ágata opal rojo mosaico\"), hasta 40 caracteres. Un\n"
@@ -612,12 +625,13 @@ const std::vector<Command>& Commands() {
         {"genotipo", nullptr, kGenotypeView, false},
         {"pedigri", nullptr, kPedigree, false},
         {"revisar", nullptr, kReview, false},
-        {"csv", nullptr, kCsv, true}},
+        {"csv", nullptr, kCsv, true},
+        {"separador", "delimiter", kDelimiter, true}},
        ColoursCommand},
       {"portadores",
        nullptr,
        "Uso: zorvel portadores FACTOR [PÁJARO] [--frecuencia P] [--desde P] [--csv FICHERO]\n"
-       "                       [--dir DIR]\n",
+       "                       [--separador ';'] [--dir DIR]\n",
        "Quién lleva un factor de color: la probabilidad exacta de mostrarlo y de llevarlo\n"
        "oculto de cada pájaro, según el pedigrí de la base general y los colores de todas las\n"
        "fichas. FACTOR es bruno, agata, satine, pastel, marfil, opal, onix, feo, topacio,\n"
@@ -630,7 +644,8 @@ const std::vector<Command>& Commands() {
         kDirOption,
         {"frecuencia", nullptr, kFrequency, true},
         {"desde", nullptr, kFrom, true},
-        {"csv", nullptr, kCsv, true}},
+        {"csv", nullptr, kCsv, true},
+        {"separador", "delimiter", kDelimiter, true}},
        CarriersCommand},
   };
   return commands;
@@ -816,6 +831,7 @@ const char* ToolsHelp() {
          "  zorvel colores --revisar                   los problemas de los colores\n"
          "  zorvel portadores FACTOR [PÁJARO]          quién lleva un factor de color\n"
          "Un pájaro se escribe también con la anilla de la ficha y el año: 12AB-401 2026.\n"
+         "Todo CSV toma --separador ';': punto y coma y coma decimal, para una hoja en español.\n"
          "Los nombres en inglés (inbreeding, pedigree, export; --pair, --generations,\n"
          "--delimiter, --output) siguen valiendo.\n";
 }

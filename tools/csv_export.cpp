@@ -294,8 +294,9 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
 
 bool ExportInbreeding(const fs::path& destination, const BirdBaseReader& base,
                       const std::vector<BirdInbreeding>& birds, const BirdNames& names,
-                      std::string& error) {
-  const ExportOptions options;
+                      std::string& error, char delimiter) {
+  ExportOptions options;
+  options.delimiter = delimiter;
   CsvFile file(destination, options, {"criador", "anilla", "año", "variedad", "f_por_ciento"});
   std::string text;
   CsvWriter rows(text, options.delimiter);
@@ -324,14 +325,15 @@ bool ExportInbreeding(const fs::path& destination, const BirdBaseReader& base,
 }
 
 bool ExportMatingPlan(const fs::path& destination, const MatingTable& table, const MatingPlan& plan,
-                      const BirdNames& names, std::string& error) {
+                      const BirdNames& names, std::string& error, char delimiter) {
   std::error_code ec;
   if (fs::exists(destination, ec)) {
     error = Tx("El destino ") + destination.string() + Tx(" ya existe; no se sobrescribe nada.");
     return false;
   }
   OutputFolder folder(destination);
-  const ExportOptions options;
+  ExportOptions options;
+  options.delimiter = delimiter;
   std::vector<std::string> header = {"macho", "media"};
   for (const std::string& h : table.hens) header.push_back(cp437::ToUtf8(names.Name(h)));
   CsvFile cells(folder.Path() / "tabla.csv", options, header);

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "data/bird_base_reader.h"
-#include "data/bird_name.h"
 #include "breeding/kinship.h"
 #include "breeding/mating_plan.h"
+#include "data/bird_base_reader.h"
+#include "data/bird_name.h"
 
 struct ExportCounts {
   long breeders = 0, pairs = 0, birds = 0;
@@ -30,7 +30,8 @@ bool ExportCsv(const std::filesystem::path& dataDir, const std::filesystem::path
 // a bird whose pedigree has a loop).
 bool ExportInbreeding(const std::filesystem::path& destination, const BirdBaseReader& base,
                       const std::vector<BirdInbreeding>& birds, const BirdNames& names,
-                      std::string& error);
+                      std::string& error, char delimiter = ',');
 
 bool ExportMatingPlan(const std::filesystem::path& destination, const MatingTable& table,
-                      const MatingPlan& plan, const BirdNames& names, std::string& error);
+                      const MatingPlan& plan, const BirdNames& names, std::string& error,
+                      char delimiter = ',');

@@ -88,8 +88,8 @@ TEST_F(CarrierCommand, TheReviewListsEveryProblemInItsOrder) {
       << written;
   EXPECT_NE(written.find("\r\nbruno,\"Estos colores no pueden ser (bruno): revisa el color o los "
                          "padres de uno de estos pájaros: 12AB-10 (2023) Bruno, 12AB-13 (2025) "
-                         "Verde. La hija de un macho bruno es bruna.\",12AB-10 (2023); 12AB-13 "
-                         "(2025)\r\n"),
+                         "Verde. La hija de un macho bruno es bruna.\",\"12AB-10 (2023); 12AB-13 "
+                         "(2025)\"\r\n"),
             std::string::npos)
       << written;
   EXPECT_NE(

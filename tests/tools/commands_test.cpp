@@ -284,3 +284,31 @@ TEST_F(ToolCommands, ALoopNamesTheBirdInItsWrittenForm) {
   EXPECT_EQ(Tool({"pedigri", "AB12", "1", "1999", "-o", (dir / "c.pdf").string()}, out, &err), 1);
   EXPECT_NE(err.find("bucle: el pájaro AB12-"), std::string::npos) << err;
 }
+
+// Every CSV a tool writes takes --separador; with ';' its decimals take a comma, as a Spanish
+// spreadsheet reads numbers.
+TEST_F(ToolCommands, EveryCsvTakesTheSemicolonWithDecimalCommas) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("12", "1999")));
+  WriteSeason("12998.DAT", {MakePair("12-1", "1997", "12-2", "1997", "Verde", "Verde")});
+  PairRecord p = MakePair("12-3", "1997", "12-4", "1997", "Verde", "Verde");
+  SetClutch(p, 1, "01/04/98", 7, 2, 5, 1, "10 11");
+  WriteSeason("12999.DAT", {p});
+  std::string out, err;
+  ASSERT_EQ(Tool({"estadisticas", "12", "1998", "1999", "-o", (dir / "e.pdf").string(), "--csv",
+                  (dir / "e.csv").string(), "--separador", ";"},
+                 out, &err),
+            0)
+      << err;
+  const std::string stats = ReadFile("e.csv");
+  EXPECT_NE(stats.find("temporada;huevos;fallados"), std::string::npos) << stats;
+  EXPECT_NE(stats.find("28,6"), std::string::npos) << stats;  // 2 of 7 eggs failed
+  EXPECT_EQ(stats.find("28.6"), std::string::npos) << stats;
+  ASSERT_EQ(Tool({"colores", "--macho", "Verde /isabela", "--hembra", "Verde", "--csv",
+                  (dir / "c.csv").string(), "--separador", ";"},
+                 out, &err),
+            0)
+      << err;
+  const std::string colours = ReadFile("c.csv");
+  EXPECT_NE(colours.find("sexo;fraccion;por_ciento;color"), std::string::npos) << colours;
+  EXPECT_NE(colours.find(";48,5000;"), std::string::npos) << colours;
+}

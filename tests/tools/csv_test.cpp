@@ -35,7 +35,9 @@ TEST(CsvValue, QuotesAnyValueWithAQuoteDelimiterOrLineEnd) {
       {"\"a", ',', "\"\"\"a\""},
       {"a\"", ',', "\"a\"\"\""},
       {"a,b", ',', "\"a,b\""},
-      {"a;b", ',', "a;b"},
+      // A spreadsheet's import splits on commas, semicolons and tabs alike.
+      {"a;b", ',', "\"a;b\""},
+      {"a,b", ';', "\"a,b\""},
       {"a;b", ';', "\"a;b\""},
       {"a\nb", ',', "\"a\nb\""},
       {"a\rb", ',', "\"a\rb\""},
@@ -49,10 +51,25 @@ TEST(CsvValue, QuotesAnyValueWithAQuoteDelimiterOrLineEnd) {
       {"001", ',', "001"},
   };
   for (const Case& c : cases) EXPECT_EQ(CsvValue(c.text, c.delimiter), c.csv) << c.text;
-  // Every header goes through the same writer: a name with the delimiter is quoted.
+  // Every header goes through the same writer: a name with the delimiter is quoted; a UTF-8
+  // text with a tab too (a code page 437 text has its tabs as blanks).
+  std::string tabbed;
+  CsvWriter(tabbed).Utf8("a\tb");
+  EXPECT_EQ(tabbed, "\"a\tb\"");
   std::string header;
   CsvWriter(header).Header({"macho", "12AB-1,5 (2025)", "=x"});
   EXPECT_EQ(header, "macho,\"12AB-1,5 (2025)\",\"=\"\"=x\"\"\"\r\n");
+  // With semicolons, decimal commas: the numbers a Spanish spreadsheet reads as numbers.
+  std::string figures;
+  CsvWriter semicolons(figures, ';');
+  semicolons.Decimal(4.17, 2);
+  semicolons.Figure("18.6");
+  semicolons.Number(3);
+  semicolons.EndRow();
+  CsvWriter commas(figures);
+  commas.Decimal(4.17, 2);
+  commas.EndRow();
+  EXPECT_EQ(figures, "4,17;18,6;3\r\n4.17\r\n");
 }
 
 // What a spreadsheet would change goes as the text formula ="...": rings with leading zeros,
