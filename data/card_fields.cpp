@@ -86,6 +86,33 @@ std::string DateProblem(std::string_view date) {
   return Quoted(d) + Tx(" no es una fecha (día/mes/año)");
 }
 
+std::string SpreadsheetDateProblem(std::string_view typed, std::string& card) {
+  std::string d = TrimBoth(typed);
+  card.clear();
+  if (d.empty()) return {};
+  // aaaa-mm-dd as d/m/aaaa.
+  if (d.size() >= 8 && d.size() <= 10 && d[4] == '-' &&
+      std::all_of(d.begin(), d.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })) {
+    const size_t second = d.find('-', 5);
+    if (second != std::string::npos)
+      d = d.substr(second + 1) + "/" + d.substr(5, second - 5) + "/" + d.substr(0, 4);
+  }
+  int day, month, year, digits;
+  if (!DateForm(d, day, month, year, digits))
+    return Quoted(TrimBoth(typed)) + Tx(" no es una fecha (día/mes/año)");
+  if (!DateParts(d, day, month, year, digits))
+    return Tx("el ") + TrimBoth(typed) + Tx(" no existe");
+  if (d.size() <= 8 && d == TrimBoth(typed)) {
+    card = d;  // as written
+    return {};
+  }
+  const auto two = [](int v) {
+    return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+  };
+  card = two(day) + "/" + two(month) + "/" + two(year % 100);
+  return {};
+}
+
 std::string IsoDate(std::string_view cardDate, long season) {
   int day, month, year, digits;
   if (!DateParts(cardDate, day, month, year, digits)) return {};

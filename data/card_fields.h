@@ -25,6 +25,11 @@ std::string CountProblem(std::string_view text);
 // A clutch's date: blank, or day, month and year (two or four digits) apart by "/", "-" or ".",
 // a day the calendar has.
 std::string DateProblem(std::string_view date);
+// A date as a spreadsheet may write it (d/m/aa, dd/mm/aaaa, aaaa-mm-dd) as a card keeps it: what
+// fits the card's 8 characters as written, a longer one as dd/mm/aa. The problem (code page 437)
+// when it is no date ("«x» no es una fecha") or one the calendar lacks ("el 31/02/2026 no
+// existe"); empty, with card set, otherwise.
+std::string SpreadsheetDateProblem(std::string_view typed, std::string& card);
 // The date as aaaa-mm-dd, the century of two digits taken nearest to the season; empty when it
 // is not a date.
 std::string IsoDate(std::string_view cardDate, long season);

@@ -270,8 +270,16 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       const std::string w(who);
       const std::string breeder = TrimRight(cards.Get(row, w + "_criador"));
       const std::string ring = TrimRight(cards.Get(row, w + "_anilla"));
-      const std::string written = breeder.empty() ? ring : breeder + "-" + ring;
-      cards.Check(row, w + "_anilla", WidthProblem(written, sizeof e.ring));
+      // A ring written whole in its column (12AB-001) is not given its breeder twice.
+      const bool whole = !breeder.empty() && ToUpper(ring).rfind(ToUpper(breeder) + "-", 0) == 0;
+      const std::string written =
+          breeder.empty() || whole || ring.empty() ? ring : breeder + "-" + ring;
+      if (written.size() > sizeof e.ring)
+        cards.Problem(row, w + "_anilla",
+                      Quoted(ring) +
+                          (whole || breeder.empty() ? "" : " con el criador " + Show(breeder)) +
+                          " no cabe en la anilla (" + std::to_string(sizeof e.ring) +
+                          " caracteres como mucho)");
       Store(e.ring, written);
       const std::string year = cards.Fitting(row, w + "_año", 4);
       cards.Check(row, w + "_año", ParentYearProblem(year));
@@ -282,8 +290,12 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
     for (int k = 1; k <= 7; ++k) {
       LayingEntry& c = r.clutches[k - 1];
       const std::string p = "puesta" + std::to_string(k) + "_";
-      const std::string date = cards.Fitting(row, p + "fecha", 8);
-      cards.Check(row, p + "fecha", DateProblem(date));
+      // As written when it fits the card; a spreadsheet's long or ISO form as dd/mm/aa; the ISO
+      // column when the written one is empty.
+      std::string typed = cards.Get(row, p + "fecha");
+      if (TrimBoth(typed).empty()) typed = cards.Get(row, p + "fecha_iso");
+      std::string date;
+      cards.Check(row, p + "fecha", SpreadsheetDateProblem(typed, date));
       Store(c.date, date);
       c.eggs = cards.Count(row, p + "huevos");
       c.failed = cards.Count(row, p + "fallados");

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "data/bird_base.h"
+#include "data/card_fields.h"
 #include "data/season_file.h"
 #include "tests/support/bird_family.h"
 #include "tests/support/program_fixture.h"
@@ -282,8 +283,9 @@ TEST_F(CsvFiles, EveryProblemIsToldByFileLineAndColumnAndNothingIsWritten) {
        {"criadores.csv, línea 3, columna 1 (numero): el criador 12AB está dos veces",
         "criadores.csv, línea 4, columna 2 (nombre): «Un nombre demasiado largo» no cabe (10 "
         "caracteres como mucho)",
-        "parejas.csv, línea 3, columna 8 (macho_anilla): «12AB-40123456» no cabe",
-        "parejas.csv, línea 3, columna 17 (puesta1_fecha): la fecha 32/13/26 no existe",
+        "parejas.csv, línea 3, columna 8 (macho_anilla): «40123456» con el criador 12AB no cabe "
+        "en la anilla (10 caracteres como mucho)",
+        "parejas.csv, línea 3, columna 17 (puesta1_fecha): el 32/13/26 no existe",
         "parejas.csv, línea 3, columna 19 (puesta1_huevos): «cuatro» no es un número",
         "parejas.csv, línea 4, columna 1 (criador): el criador «ZZ» no está en criadores.csv",
         "parejas.csv, línea 5, columna 5 (pareja): la pareja 1 de 12AB026.DAT está dos veces",
@@ -347,6 +349,70 @@ TEST_F(CsvFiles, LettersTheFilesCannotHoldAreTold) {
   EXPECT_NE(err.find("criadores.csv, línea 2, columna 2: «€» no se puede guardar en los archivos"),
             std::string::npos)
       << err;
+}
+
+// Dates as spreadsheets write them go in the card's eight characters; what fits stays as written.
+TEST(SpreadsheetDates, AsTheCardKeepsThem) {
+  struct Case {
+    const char* typed;
+    const char* card;
+    const char* problem;
+  } cases[] = {
+      {"12/03/2026", "12/03/26", ""},
+      {"2/3/26", "2/3/26", ""},
+      {"2026-03-12", "12/03/26", ""},
+      {"2026-3-2", "02/03/26", ""},
+      {"01.04.98", "01.04.98", ""},
+      {"", "", ""},
+      {"31/02/2026", "", "el 31/02/2026 no existe"},
+      {"29/02/2023", "", "el 29/02/2023 no existe"},
+      {"29/02/2024", "29/02/24", ""},
+      {"mañana", "", "«mañana» no es una fecha (día/mes/año)"},
+  };
+  for (const Case& c : cases) {
+    std::string card = "x";
+    EXPECT_EQ(cp437::ToUtf8(SpreadsheetDateProblem(Tx(c.typed), card)), c.problem) << c.typed;
+    EXPECT_EQ(card, c.card) << c.typed;
+  }
+}
+
+// A ring written whole in its column keeps one breeder part; a long date and an ISO one go in.
+TEST_F(CsvFiles, ARingWrittenWholeAndSpreadsheetDates) {
+  const fs::path source = Folder("entrada");
+  fs::create_directory(source);
+  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
+                                             "33EF,Ana,Ruiz,2026\r\n";
+  std::string header;
+  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  std::map<std::string, std::string> value = {{"criador", "33EF"},
+                                              {"temporada", "2026"},
+                                              {"cifras", "026"},
+                                              {"pareja", "1"},
+                                              {"estado", "activa"},
+                                              {"macho_criador", "33EF"},
+                                              {"macho_anilla", "33EF-012"},
+                                              {"macho_año", "2025"},
+                                              {"macho_variedad", "Verde"},
+                                              {"hembra_criador", "33EF"},
+                                              {"hembra_anilla", "7"},
+                                              {"hembra_año", "2025"},
+                                              {"puesta1_fecha", "12/03/2026"},
+                                              {"puesta1_huevos", "4"},
+                                              {"puesta2_fecha_iso", "2026-04-20"},
+                                              {"puesta2_huevos", "5"}};
+  std::string row;
+  for (const std::string& c : PairColumns()) row += (row.empty() ? "" : ",") + value[c];
+  std::ofstream(source / "parejas.csv") << header << "\r\n" << row << "\r\n";
+  std::string out, err;
+  ASSERT_EQ(Tool({"importar", source.string()}, out, &err), 0) << err;
+  std::vector<PairRecord> pairs;
+  std::string error;
+  ASSERT_TRUE(ReadSeasonPairs(dir / "33EF026.DAT", pairs, error)) << error;
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(Trimmed(pairs[0].male.ring), "33EF-012");
+  EXPECT_EQ(Trimmed(pairs[0].female.ring), "33EF-7");
+  EXPECT_EQ(Trimmed(pairs[0].clutches[0].date), "12/03/26");
+  EXPECT_EQ(Trimmed(pairs[0].clutches[1].date), "20/04/26");
 }
 
 // A breeder number that differs only in case is the breeder enrolled: never a second one, and
