@@ -585,7 +585,14 @@ const std::vector<Command>& Commands() {
        "archivo, línea y columna, y mientras quede alguno no se escribe nada. --prueba dice\n"
        "lo que se crearía sin escribir; una ficha que ya existe sólo se cambia con\n"
        "--reemplazar. Los criadores importados no tienen clave de acceso. --plantilla crea\n"
-       "una carpeta con los dos archivos vacíos y una fila de ejemplo.\n",
+       "una carpeta con los dos archivos, una fila que explica cada columna (empieza por #:\n"
+       "la importación se la salta) y una fila de ejemplo.\n"
+       "criadores.csv: numero (del criador, 12AB), nombre, apellidos, ejercicio (año en\n"
+       "curso). parejas.csv: criador, temporada (año de cría), pareja (nº de ficha; vacía:\n"
+       "la siguiente), estado (activa o baja); del macho y de la hembra, criador, anilla (401),\n"
+       "año, variedad y procedencia; de cada puesta 1 a 7, fecha (10/03/26, 10/03/2026 o\n"
+       "2026-03-10), huevos, fallados, nacidos, bajas y anillas de los pollos; y\n"
+       "observaciones. Las columnas de las puestas que falten son puestas vacías.\n",
        {kHelpOption,
         kDirOption,
         {"prueba", nullptr, kDryRun, false},

@@ -40,6 +40,49 @@ bool IsNumberColumn(std::string_view column) {
   return false;
 }
 
+std::string ColumnMeaning(std::string_view column) {
+  static const std::vector<std::pair<std::string_view, std::string_view>> kExact = {
+      {"numero", "número de criador, como en las fichas (12AB)"},
+      {"nombre", "nombre (10 letras como mucho)"},
+      {"apellidos", "apellidos (20 letras como mucho)"},
+      {"ejercicio", "año de la temporada en curso (2026)"},
+      {"criador", "número del criador de la ficha"},
+      {"temporada", "año de cría (2026)"},
+      {"cifras", "últimas tres cifras del año (026); vacía si está la temporada"},
+      {"archivo", "nombre del archivo de parejas (puede quedar vacía)"},
+      {"pareja", "número de la ficha en su temporada (vacía: la siguiente)"},
+      {"estado", "activa o baja"},
+      {"observaciones", "observaciones (152 letras como mucho)"}};
+  for (const auto& [name, meaning] : kExact)
+    if (column == name) return std::string(meaning);
+  static const std::vector<std::pair<std::string_view, std::string_view>> kParent = {
+      {"_criador", "criador de la anilla de"},
+      {"_anilla", "anilla, sin el criador (401), de"},
+      {"_año", "año de nacimiento de"},
+      {"_variedad", "variedad (Verde /bruno) de"},
+      {"_procedencia", "procedencia de"}};
+  for (const char* who : {"macho", "hembra"})
+    for (const auto& [end, meaning] : kParent)
+      if (column == std::string(who) + std::string(end))
+        return std::string(meaning) + (std::string(who) == "macho" ? "l macho" : " la hembra");
+  if (column.rfind("puesta", 0) == 0 && column.size() > 8) {
+    const std::string k(1, column[6]);
+    const std::string_view what = column.substr(8);
+    if (what == "fecha") return "fecha de la puesta " + k + " (10/03/26 o 10/03/2026)";
+    if (what == "fecha_iso") return "la misma fecha como 2026-03-10 (puede quedar vacía)";
+    if (what == "huevos") return "huevos de la puesta " + k;
+    if (what == "fallados") return "huevos fallados";
+    if (what == "nacidos") return "pollos nacidos";
+    if (what == "bajas") return "pollos muertos";
+    if (what == "anillas") return "anillas de los pollos, separadas por blancos";
+  }
+  return {};
+}
+
+bool IsCommentRow(const std::vector<std::string>& fields) {
+  return !fields.empty() && !fields[0].empty() && fields[0][0] == '#';
+}
+
 namespace {
 
 // Windows-1252, as spreadsheets on Windows save "CSV", turned into UTF-8.

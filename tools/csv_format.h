@@ -12,6 +12,10 @@ const std::vector<std::string>& PairColumns();
 const std::vector<std::string>& BirdColumns();
 // The columns that hold numbers and ISO dates, which a spreadsheet may read as such.
 bool IsNumberColumn(std::string_view column);
+// What a column holds, in the breeder's words (UTF-8): "anilla del macho, sin el criador (401)".
+std::string ColumnMeaning(std::string_view column);
+// A row the import passes over: its first value begins with "#" (the template's explanations).
+bool IsCommentRow(const std::vector<std::string>& fields);
 
 // A CSV file read whole: UTF-8 (with or without its byte-order mark) or, when the bytes are not
 // UTF-8, Windows-1252; comma or semicolon, as the header row uses. Fields come in code page 437.

@@ -43,6 +43,8 @@ class Sheet {
       return;
     }
     table_ = ReadCsv(std::string(std::istreambuf_iterator<char>(in), {}));
+    // The template's row of explanations, and any row the user marks so, are no data.
+    std::erase_if(table_.rows, [](const CsvRow& row) { return IsCommentRow(row.fields); });
     if (!table_.ok) {
       report_.problems.push_back(name_ + ", línea " + std::to_string(table_.problemLine) + ": " +
                                  Show(table_.problem));
@@ -87,7 +89,8 @@ class Sheet {
     for (const std::string& c : columns) {
       if (index_.count(c)) continue;
       // A column may be left out only where another gives what it holds.
-      if (c == "temporada" || c == "archivo" || c.find("fecha_iso") != std::string::npos ||
+      // Clutch columns left out are empty clutches.
+      if (c == "temporada" || c == "archivo" || c.rfind("puesta", 0) == 0 ||
           (c == "cifras" && index_.count("temporada")) || c == "pareja")
         continue;
       report_.problems.push_back(name_ + ", línea 1: falta la columna " + c);
@@ -407,6 +410,10 @@ bool WriteImportTemplate(const fs::path& destination, std::string& error) {
     std::string text(kUtf8Bom);
     CsvWriter csv(text);
     csv.Header(columns);
+    // What each column holds, in a row the import passes over (it begins with "#").
+    for (size_t i = 0; i < columns.size(); ++i)
+      csv.Utf8((i == 0 ? "# " : "") + ColumnMeaning(columns[i]));
+    csv.EndRow();
     for (size_t i = 0; i < example.size(); ++i) {
       if (IsNumberColumn(columns[i]))
         csv.Plain(example[i]);

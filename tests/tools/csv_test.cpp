@@ -415,6 +415,29 @@ TEST_F(CsvFiles, ARingWrittenWholeAndSpreadsheetDates) {
   EXPECT_EQ(Trimmed(pairs[0].clutches[1].date), "20/04/26");
 }
 
+// Every column is explained in the template; the clutch columns may be left out altogether.
+TEST_F(CsvFiles, EveryColumnIsExplainedAndClutchesMayBeLeftOut) {
+  for (const auto* columns : {&BreederColumns(), &PairColumns()})
+    for (const std::string& c : *columns) EXPECT_FALSE(ColumnMeaning(c).empty()) << c;
+  const fs::path source = Folder("entrada");
+  fs::create_directory(source);
+  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
+                                             "12AB,Ana,Ruiz,2026\r\n";
+  std::ofstream(source / "parejas.csv")
+      << "criador,temporada,estado,macho_criador,macho_anilla,macho_año,macho_variedad,"
+         "macho_procedencia,hembra_criador,hembra_anilla,hembra_año,hembra_variedad,"
+         "hembra_procedencia,observaciones\r\n"
+         "12AB,2026,activa,12AB,401,2025,Verde,,12AB,402,2025,Isabela,,\r\n";
+  std::string out, err;
+  ASSERT_EQ(Tool({"importar", source.string()}, out, &err), 0) << err;
+  std::vector<PairRecord> pairs;
+  std::string error;
+  ASSERT_TRUE(ReadSeasonPairs(dir / "12AB026.DAT", pairs, error)) << error;
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(Trimmed(pairs[0].clutches[0].date), "");
+  EXPECT_EQ(pairs[0].clutches[0].eggs, 0);
+}
+
 // A breeder number that differs only in case is the breeder enrolled: never a second one, and
 // its cards go to that breeder's season file.
 TEST_F(CsvFiles, ABreederNumberInAnotherCaseIsTheSameBreeder) {
@@ -443,9 +466,12 @@ TEST_F(CsvFiles, ABreederNumberInAnotherCaseIsTheSameBreeder) {
 TEST_F(CsvFiles, ATrialWritesNothingAndAnExistingCardIsReplacedOnlyWhenAsked) {
   std::string out, err;
   ASSERT_EQ(Tool({"importar", "--plantilla", Folder("plantilla").string()}, out, &err), 0) << err;
-  EXPECT_EQ(
-      Slurp(Folder("plantilla") / "criadores.csv"),
-      "\xEF\xBB\xBFnumero,nombre,apellidos,ejercicio\r\n12AB,Ana,Ruiz Gil,\"=\"\"2026\"\"\"\r\n");
+  // Under the header, what each column holds, in a row the import passes over.
+  EXPECT_EQ(Slurp(Folder("plantilla") / "criadores.csv"),
+            "\xEF\xBB\xBFnumero,nombre,apellidos,ejercicio\r\n"
+            "\"# número de criador, como en las fichas (12AB)\",nombre (10 letras como mucho),"
+            "apellidos (20 letras como mucho),año de la temporada en curso (2026)\r\n"
+            "12AB,Ana,Ruiz Gil,\"=\"\"2026\"\"\"\r\n");
   ASSERT_EQ(Tool({"importar", Folder("plantilla").string(), "--prueba"}, out, &err), 0) << err;
   EXPECT_NE(out.find("12AB026.DAT: 1 parejas nuevas"), std::string::npos) << out;
   EXPECT_NE(out.find("No se ha escrito nada"), std::string::npos) << out;
@@ -480,7 +506,7 @@ TEST_F(CsvFiles, AYoungRingOfAnotherBreederIsImportedAndTold) {
   sheet.replace(at, 11, "12AB-501 502 34CD-503");
   std::ofstream(Folder("hoja") / "parejas.csv", std::ios::binary) << sheet;
   ASSERT_EQ(Tool({"importar", Folder("hoja").string()}, out, &err), 0) << err;
-  EXPECT_NE(err.find("parejas.csv, línea 2, columna 23 (puesta1_anillas): aviso: la anilla "
+  EXPECT_NE(err.find("parejas.csv, línea 3, columna 23 (puesta1_anillas): aviso: la anilla "
                      "34CD-503 es de otro criador"),
             std::string::npos)
       << err;
