@@ -50,7 +50,7 @@ struct Arguments {
   fs::path dir = ".";
   std::vector<std::string> words;  // the positional ones
   bool help = false, pair = false, all = false, noBom = false, dryRun = false, replace = false;
-  int generations = 0;
+  int generations = 0, ringDigits = 0;
   MatingParameters plan;
   std::string output, templateFolder, csv;
   char delimiter = ',';
@@ -67,6 +67,7 @@ enum OptionId {
   kNoBom,
   kDryRun,
   kReplace,
+  kRingDigits,
   kTemplate,
   kPerMale,
   kThreshold,
@@ -337,7 +338,7 @@ int Import(const Arguments& a) {
   // What an import or a deletion cut short left behind is mended before anything is read.
   if (lock)
     for (const std::string& told : TidyDataFolder(a.dir)) std::cerr << Show(told) << "\n";
-  const ImportReport report = ImportCsv(a.words[0], a.dir, {a.dryRun, a.replace});
+  const ImportReport report = ImportCsv(a.words[0], a.dir, {a.dryRun, a.replace, a.ringDigits});
   if (!report.problems.empty()) {
     for (const std::string& p : report.problems) std::cerr << p << "\n";
     return Fail(c, std::to_string(report.problems.size()) +
@@ -577,7 +578,7 @@ const std::vector<Command>& Commands() {
        StatisticsCommand},
       {"importar",
        nullptr,
-       "Uso: zorvel importar ORIGEN [--prueba] [--reemplazar] [--dir DIR]\n"
+       "Uso: zorvel importar ORIGEN [--prueba] [--reemplazar] [--anillas-con-ceros N] [--dir DIR]\n"
        "     zorvel importar --plantilla DESTINO\n",
        "Lee criadores.csv y parejas.csv de la carpeta ORIGEN (las columnas de zorvel\n"
        "exportar; con coma o punto y coma, en UTF-8 o Windows-1252) y escribe el archivo de\n"
@@ -592,11 +593,14 @@ const std::vector<Command>& Commands() {
        "la siguiente), estado (activa o baja); del macho y de la hembra, criador, anilla (401),\n"
        "año, variedad y procedencia; de cada puesta 1 a 7, fecha (10/03/26, 10/03/2026 o\n"
        "2026-03-10), huevos, fallados, nacidos, bajas y anillas de los pollos; y\n"
-       "observaciones. Las columnas de las puestas que falten son puestas vacías.\n",
+       "observaciones. Las columnas de las puestas que falten son puestas vacías. Una anilla\n"
+       "de menos cifras que las demás del criador (la hoja le quitó los ceros: 1 por 001) se\n"
+       "avisa y se guarda como está; --anillas-con-ceros 3 la rellena con ceros a 3 cifras.\n",
        {kHelpOption,
         kDirOption,
         {"prueba", nullptr, kDryRun, false},
         {"reemplazar", nullptr, kReplace, false},
+        {"anillas-con-ceros", nullptr, kRingDigits, true},
         {"plantilla", nullptr, kTemplate, true}},
        Import},
       {"colores",
@@ -745,6 +749,13 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
         if (value.empty()) return UsageError(c, "a la opción " + word + " le falta su valor");
         (id == kOutput ? a.output : a.templateFolder) = value;
         break;
+      case kRingDigits: {
+        long v = 0;
+        if (!WholeNumber(value, 2, 9, v))
+          return UsageError(c, word + " va de 2 a 9 cifras, no " + value);
+        a.ringDigits = static_cast<int>(v);
+        break;
+      }
       case kGenerations: {
         long v = 0;
         if (!WholeNumber(value, 1, 99, v))

@@ -156,6 +156,12 @@ bool DigitsOnly(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// A ring of digits with zeros before it up to so many digits (none asked: as it is).
+std::string Padded(const std::string& ring, int digits) {
+  if (digits <= 0 || !DigitsOnly(ring) || ring.size() >= static_cast<size_t>(digits)) return ring;
+  return std::string(static_cast<size_t>(digits) - ring.size(), '0') + ring;
+}
+
 // A season file of the import: the pairs already there and those the import puts in.
 struct SeasonPlan {
   fs::path path;
@@ -230,6 +236,18 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
     ++report.breeders;
   }
 
+  // The most digits each breeder's rings of digits have here: a shorter one may be a ring a
+  // spreadsheet took for a number and stripped of its zeros.
+  std::map<std::string, size_t> widest;
+  for (const CsvRow& row : cards.Rows())
+    for (const char* who : {"macho", "hembra"}) {
+      const std::string w(who);
+      const std::string ring = TrimRight(cards.Get(row, w + "_anilla"));
+      if (DigitsOnly(ring)) {
+        size_t& most = widest[ToUpper(TrimRight(cards.Get(row, w + "_criador")))];
+        most = std::max(most, ring.size());
+      }
+    }
   std::map<std::string, SeasonPlan> seasons;  // by file name
   std::map<std::string, std::set<long>> numbersTaken;
   for (const CsvRow& row : cards.Rows()) {
@@ -272,7 +290,15 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       ParentEntry& e = std::string(who) == "macho" ? r.male : r.female;
       const std::string w(who);
       const std::string breeder = TrimRight(cards.Get(row, w + "_criador"));
-      const std::string ring = TrimRight(cards.Get(row, w + "_anilla"));
+      const std::string typedRing = TrimRight(cards.Get(row, w + "_anilla"));
+      const std::string ring = Padded(typedRing, options.ringDigits);
+      if (const size_t most = widest[ToUpper(breeder)];
+          options.ringDigits == 0 && DigitsOnly(ring) && ring.size() < most)
+        cards.Warning(row, w + "_anilla",
+                      "la anilla " + Show(ring) + " tiene menos cifras que las otras de " +
+                          Show(breeder) + " (" + std::to_string(most) +
+                          "): si la hoja le quitó los ceros, --anillas-con-ceros " +
+                          std::to_string(most) + " los pone");
       // A ring written whole in its column (12AB-001) is not given its breeder twice.
       const bool whole = !breeder.empty() && ToUpper(ring).rfind(ToUpper(breeder) + "-", 0) == 0;
       const std::string written =
@@ -304,7 +330,22 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       c.failed = cards.Count(row, p + "fallados");
       c.hatched = cards.Count(row, p + "nacidos");
       c.dead = cards.Count(row, p + "bajas");
-      const std::string rings = cards.Fitting(row, p + "anillas", 50);
+      std::string rings = TrimRight(cards.Get(row, p + "anillas"));
+      if (options.ringDigits > 0) {
+        // Each young ring of digits padded too ("*" before one stays before it).
+        std::string padded;
+        for (size_t i = 0; i < rings.size();) {
+          const size_t end = std::min(rings.find(' ', i), rings.size());
+          std::string one = rings.substr(i, end - i);
+          const bool star = !one.empty() && one[0] == '*';
+          if (!one.empty())
+            padded += (padded.empty() ? "" : " ") + std::string(star ? "*" : "") +
+                      Padded(star ? one.substr(1) : one, options.ringDigits);
+          i = end + 1;
+        }
+        rings = padded;
+      }
+      if (!cards.Check(row, p + "anillas", WidthProblem(rings, 50))) rings.resize(50);
       // Young rings are taken as written; those that name no bird of the base are told.
       for (size_t i = 0; i < rings.size();) {
         if (rings[i] == ' ') {

@@ -9,6 +9,7 @@
 struct ImportOptions {
   bool dryRun = false;   // --prueba: say what would be created, write nothing
   bool replace = false;  // --reemplazar: a card that exists may be replaced
+  int ringDigits = 0;    // --anillas-con-ceros: rings of digits padded with zeros to so many
 };
 
 struct ImportReport {

@@ -438,6 +438,44 @@ TEST_F(CsvFiles, EveryColumnIsExplainedAndClutchesMayBeLeftOut) {
   EXPECT_EQ(pairs[0].clutches[0].eggs, 0);
 }
 
+// A ring a spreadsheet stripped of its zeros is warned and kept; --anillas-con-ceros pads it,
+// and the young rings of digits with it.
+TEST_F(CsvFiles, RingsStrippedOfTheirZerosAreWarnedOrPadded) {
+  const fs::path source = Folder("entrada");
+  fs::create_directory(source);
+  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
+                                             "12AB,Ana,Ruiz,2026\r\n";
+  const auto card = [](const std::string& male, const std::string& young) {
+    std::map<std::string, std::string> value = {
+        {"criador", "12AB"},           {"temporada", "2026"},     {"estado", "activa"},
+        {"macho_criador", "12AB"},     {"macho_anilla", male},    {"macho_año", "2025"},
+        {"hembra_criador", "12AB"},    {"hembra_anilla", "402"},  {"hembra_año", "2025"},
+        {"puesta1_fecha", "10/03/26"}, {"puesta1_anillas", young}};
+    std::string row;
+    for (const std::string& c : PairColumns()) row += (row.empty() ? "" : ",") + value[c];
+    return row;
+  };
+  std::string header;
+  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  std::ofstream(source / "parejas.csv") << header << "\r\n" << card("1", "5 *7") << "\r\n";
+  std::string out, err;
+  ASSERT_EQ(Tool({"importar", source.string(), "--prueba"}, out, &err), 0) << err;
+  EXPECT_NE(err.find("columna 8 (macho_anilla): aviso: la anilla 1 tiene menos cifras que las "
+                     "otras de 12AB (3): si la hoja le quitó los ceros, --anillas-con-ceros 3 "
+                     "los pone"),
+            std::string::npos)
+      << err;
+  ASSERT_EQ(Tool({"importar", source.string(), "--anillas-con-ceros", "3"}, out, &err), 0) << err;
+  EXPECT_EQ(err.find("menos cifras"), std::string::npos) << err;
+  std::vector<PairRecord> pairs;
+  std::string error;
+  ASSERT_TRUE(ReadSeasonPairs(dir / "12AB026.DAT", pairs, error)) << error;
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(Trimmed(pairs[0].male.ring), "12AB-001");
+  EXPECT_EQ(Trimmed(pairs[0].female.ring), "12AB-402");
+  EXPECT_EQ(Trimmed(pairs[0].clutches[0].rings), "005 *007");
+}
+
 // A breeder number that differs only in case is the breeder enrolled: never a second one, and
 // its cards go to that breeder's season file.
 TEST_F(CsvFiles, ABreederNumberInAnotherCaseIsTheSameBreeder) {
