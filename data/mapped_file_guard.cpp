@@ -21,6 +21,7 @@ struct Slot {
 std::array<Slot, 16> slots;
 std::mutex guarding;
 std::atomic<unsigned long> faults{0};
+std::atomic<uintptr_t> pageSize{4096};  // read once, outside the handler
 struct sigaction previous {};
 
 void OnBusError(int sig, siginfo_t* info, void* context) {
@@ -29,7 +30,7 @@ void OnBusError(int sig, siginfo_t* info, void* context) {
     const uintptr_t begin = s.begin.load(), length = s.length.load();
     if (begin == 0 || at < begin || at >= begin + length) continue;
     // Zero pages over the rest of the range: the access is made again and reads zeros.
-    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t page = pageSize.load();
     const uintptr_t from = at & ~(page - 1);
     if (::mmap(reinterpret_cast<void*>(from), begin + length - from, PROT_READ,
                MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
@@ -53,6 +54,7 @@ void OnBusError(int sig, siginfo_t* info, void* context) {
 int Guard(const void* begin, size_t length) {
   const std::lock_guard<std::mutex> hold(guarding);
   static const bool installed = [] {
+    pageSize.store(static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE)));
     struct sigaction action {};
     action.sa_sigaction = OnBusError;
     action.sa_flags = SA_SIGINFO | SA_NODEFER;
