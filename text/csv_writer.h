@@ -27,6 +27,8 @@ class CsvWriter {
   void Utf8(std::string_view utf8);
   // A UTF-8 text kept as written, as Text keeps one of code page 437 (a fraction 97/200).
   void Utf8Text(std::string_view utf8);
+  // An ISO date (aaaa-mm-dd) as it is; empty for none.
+  void IsoDate(std::string_view iso) { Utf8(iso); }
   // A number already written out ("48.5000"), as it stands; with the delimiter ';' its point is
   // a comma (48,5000), as a Spanish spreadsheet reads numbers.
   void Figure(std::string_view digits);

@@ -27,6 +27,7 @@
 #include "text/cp437.h"
 #include "text/csv_writer.h"
 #include "tools/csv_format.h"
+#include "tools/export_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -49,11 +50,6 @@ class CsvFile {
  private:
   OutputFile out_;
 };
-
-template <size_t N>
-std::string_view View(const char (&field)[N]) {
-  return std::string_view(field, N);
-}
 
 // A piece of a file's rows, made apart: its text and how many rows it holds, or why it could
 // not be made.
@@ -115,54 +111,40 @@ bool InOrderOnCores(size_t n, const std::function<bool(size_t, Piece&)>& make,
   return ok;
 }
 
-// The rows of a season's cards.
-void PairRows(CsvWriter& rows, const std::vector<PairRecord>& pairs, std::string_view number,
-              std::string_view digits, std::string_view file, long season) {
-  for (size_t n = 1; n <= pairs.size(); ++n) {
-    const PairRecord& r = pairs[n - 1];
-    rows.Text(number);
-    rows.Number(season);
-    rows.Text(digits);
-    rows.Plain(file);
-    rows.Number(static_cast<long>(n));
-    if (r.status == Active || r.status == Dropped)
-      rows.Utf8(r.status == Active ? "activa" : "baja");
-    else
-      rows.Number(r.status);
-    for (const ParentEntry* e : {&r.male, &r.female}) {
-      const BirdPartViews ring = SplitCardRingViews(View(e->ring));
-      rows.Text(ring.breeder);
-      rows.Text(ring.ring);
-      rows.Text(View(e->year));
-      rows.Plain(View(e->variety));
-      rows.Plain(View(e->origin));
-    }
-    for (const LayingEntry& c : r.clutches) {
-      rows.Text(View(c.date));
-      rows.Utf8(IsClutchEmpty(c) ? "" : IsoDate(View(c.date), season));
-      for (int16_t v : {c.eggs, c.failed, c.hatched, c.dead}) rows.Number(v);
-      rows.Text(View(c.rings));
-    }
-    rows.Text(View(r.remarks));
-    rows.EndRow();
-  }
-}
-
-// The rows of the birds of the base.
-void BirdRows(CsvWriter& rows, const BirdRecord* birds, size_t n, const BirdNames& names) {
-  for (const BirdRecord* r = birds; r != birds + n; ++r) {
-    for (const char* key : {r->birdKey, r->fatherKey, r->motherKey}) {
-      const BirdPartViews parts = names.SplitViews(std::string_view(key, 15));
-      rows.Text(parts.breeder);
-      rows.Text(parts.ring);
-      rows.Text(parts.year);
-      if (key == r->birdKey) rows.Plain(View(r->variety));
-    }
-    rows.EndRow();
-  }
-}
-
 }  // namespace
+
+bool GatherExportSources(const fs::path& dataDir, ExportSources& out, std::string& error) {
+  std::error_code ec;
+  // Only read: a breeder file that is not there is not made.
+  const auto breederFile = DataFilePath(dataDir, kBreederFile);
+  if (breederFile && fs::exists(*breederFile, ec) && !ReadAllBreeders(dataDir, out.breeders, error))
+    return false;
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dataDir, ec))
+    if (e.is_regular_file(ec)) files.push_back(e.path().filename().string());
+  if (ec) {
+    error = Tx("No se puede leer ") + dataDir.string() + ": " + ErrorReason(ec.value()) + ".";
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
+    ExportSeason s{file, {}, {}};
+    if (SeasonOfFileName(file, out.breeders, s.number, s.digits))
+      out.seasons.push_back(std::move(s));
+  }
+  // Only read: a base that is not there is not made, and holds no bird.
+  out.baseFile = DataFilePath(dataDir, kBirdBaseFile);
+  if (out.baseFile && fs::exists(*out.baseFile, ec)) {
+    RecordFile base(*out.baseFile, kBirdRecordSize);
+    if (!base.IsOpen()) {
+      error = base.Error();
+      return false;
+    }
+    out.birdCount = base.Count();
+  }
+
+  return true;
+}
 
 bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const ExportOptions& options,
                ExportCounts& counts, std::string& error) {
@@ -173,38 +155,12 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
             Tx(" ya existe y no está vacío; no se sobrescribe nada.");
     return false;
   }
-  // Only read: a breeder file that is not there is not made.
-  std::vector<BreederRecord> breeders;
-  const auto breederFile = DataFilePath(dataDir, kBreederFile);
-  if (breederFile && fs::exists(*breederFile, ec) && !ReadAllBreeders(dataDir, breeders, error))
-    return false;
-  std::vector<std::string> files;
-  for (const auto& e : fs::directory_iterator(dataDir, ec))
-    if (e.is_regular_file(ec)) files.push_back(e.path().filename().string());
-  if (ec) {
-    error = Tx("No se puede leer ") + dataDir.string() + ": " + ErrorReason(ec.value()) + ".";
-    return false;
-  }
-  std::sort(files.begin(), files.end());
-  struct SeasonFile {
-    std::string file, number, digits;
-  };
-  std::vector<SeasonFile> seasons;
-  for (const std::string& file : files) {
-    SeasonFile s{file, {}, {}};
-    if (SeasonOfFileName(file, breeders, s.number, s.digits)) seasons.push_back(std::move(s));
-  }
-  // Only read: a base that is not there is not made, and holds no bird.
-  long birdCount = 0;
-  const auto baseFile = DataFilePath(dataDir, kBirdBaseFile);
-  if (baseFile && fs::exists(*baseFile, ec)) {
-    RecordFile base(*baseFile, kBirdRecordSize);
-    if (!base.IsOpen()) {
-      error = base.Error();
-      return false;
-    }
-    birdCount = base.Count();
-  }
+  ExportSources sources;
+  if (!GatherExportSources(dataDir, sources, error)) return false;
+  const std::vector<BreederRecord>& breeders = sources.breeders;
+  const auto& seasons = sources.seasons;
+  const auto& baseFile = sources.baseFile;
+  const long birdCount = sources.birdCount;
 
   // Everything goes into a folder of its own beside the destination, which takes its place only
   // once every file is whole.
@@ -220,11 +176,7 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
   std::string text;
   CsvWriter rows(text, delimiter);
   for (const BreederRecord& b : breeders) {
-    rows.Text(View(b.breederNumber));
-    rows.Plain(View(b.name));
-    rows.Plain(View(b.surnames));
-    rows.Text(View(b.workingYear));
-    rows.EndRow();
+    BreederRow(rows, b);
     ++made.breeders;
   }
   people.Write(text);

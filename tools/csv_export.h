@@ -3,12 +3,15 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "breeding/kinship.h"
 #include "breeding/mating_plan.h"
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
+#include "data/breeder_record.h"
 
 struct ExportCounts {
   long breeders = 0, pairs = 0, birds = 0;
@@ -18,6 +21,20 @@ struct ExportOptions {
   char delimiter = ',';
   bool byteOrderMark = true;  // so that spreadsheets open the accents right
 };
+
+// What an export reads: the breeders, the season files (name, breeder number, year digits) and
+// the base. False, with the reason in Spanish, when one cannot be read.
+struct ExportSeason {
+  std::string file, number, digits;
+};
+struct ExportSources {
+  std::vector<BreederRecord> breeders;
+  std::vector<ExportSeason> seasons;
+  std::optional<std::filesystem::path> baseFile;
+  long birdCount = 0;
+};
+bool GatherExportSources(const std::filesystem::path& dataDir, ExportSources& out,
+                         std::string& error);
 
 // Writes criadores.csv, parejas.csv and pajaros.csv into destination, which must not exist or
 // be empty; all of it or nothing. False, with the reason in Spanish, when it cannot.
