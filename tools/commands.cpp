@@ -40,6 +40,7 @@
 #include "tools/colour_commands.h"
 #include "tools/csv_export.h"
 #include "tools/csv_import.h"
+#include "tools/xlsx_export.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +51,7 @@ struct Arguments {
   fs::path dir = ".";
   std::vector<std::string> words;  // the positional ones
   bool help = false, pair = false, all = false, noBom = false, dryRun = false, replace = false;
+  bool workbook = false;
   int generations = 0, ringDigits = 0;
   MatingParameters plan;
   std::string output, templateFolder, csv;
@@ -68,6 +70,7 @@ enum OptionId {
   kDryRun,
   kReplace,
   kRingDigits,
+  kWorkbook,
   kTemplate,
   kPerMale,
   kThreshold,
@@ -301,10 +304,19 @@ int Export(const Arguments& a) {
   const Command& c = CommandNamed("exportar");
   if (a.words.size() > 1) return UsageError(c, "sobran datos: " + a.words[1]);
   const fs::path destination =
-      a.words.empty() ? fs::path("exportacion-" + Today("%Y-%m-%d")) : fs::path(a.words[0]);
+      a.words.empty() ? fs::path("exportacion-" + Today("%Y-%m-%d") + (a.workbook ? ".xlsx" : ""))
+                      : fs::path(a.words[0]);
   ExportCounts counts;
   std::string error;
-  WarnOfStaleBase(c, a.dir);  // pajaros.csv is the base as it stands
+  WarnOfStaleBase(c, a.dir);  // the birds are the base as it stands
+  if (a.workbook) {
+    if (a.delimiter != ',' || a.noBom)
+      return UsageError(c, "--libro no lleva --separador ni --sin-bom");
+    if (!ExportWorkbook(a.dir, destination, counts, error)) return Fail(c, Show(error));
+    std::cout << "Exportados " << counts.breeders << " criadores, " << counts.pairs << " parejas y "
+              << counts.birds << " pájaros en " << destination.string() << "\n";
+    return 0;
+  }
   if (!ExportCsv(a.dir, destination, {a.delimiter, !a.noBom}, counts, error))
     return Fail(c, Show(error));
   std::cout << "Exportados " << counts.breeders << " criadores, " << counts.pairs << " parejas y "
@@ -528,18 +540,23 @@ const std::vector<Command>& Commands() {
        PedigreeCertificate},
       {"exportar",
        "export",
-       "Uso: zorvel exportar [DESTINO] [--separador ';'] [--sin-bom] [--dir DIR]\n",
+       "Uso: zorvel exportar [DESTINO] [--separador ';'] [--sin-bom] [--dir DIR]\n"
+       "     zorvel exportar --libro [DESTINO.xlsx] [--dir DIR]\n",
        "Exporta los datos en CSV (UTF-8) para hojas de cálculo: criadores.csv (sin claves),\n"
        "parejas.csv y pajaros.csv. El destino por omisión es exportacion-AAAA-MM-DD/; un\n"
        "destino que ya existe y no está vacío no se toca, y una exportación que falla no deja\n"
        "nada. Las anillas, las fechas como se escribieron y los números de criador van como\n"
        "texto (=\"001\"), para que la hoja no los cambie; cada fecha lleva al lado su forma\n"
        "AAAA-MM-DD. Usa --separador ';' si tu hoja de cálculo usa la coma decimal, y\n"
-       "--sin-bom para quitar la marca que hace que la hoja lea bien los acentos.\n",
+       "--sin-bom para quitar la marca que hace que la hoja lea bien los acentos. --libro\n"
+       "escribe un libro .xlsx (exportacion-AAAA-MM-DD.xlsx) con una hoja por archivo: las\n"
+       "anillas y las fechas como se escribieron como texto, las cifras como números, las\n"
+       "fechas AAAA-MM-DD como fechas; la fila de títulos fija y con filtro.\n",
        {kHelpOption,
         kDirOption,
         {"separador", "delimiter", kDelimiter, true},
-        {"sin-bom", nullptr, kNoBom, false}},
+        {"sin-bom", nullptr, kNoBom, false},
+        {"libro", nullptr, kWorkbook, false}},
        Export},
       {"cruces",
        nullptr,
@@ -737,6 +754,9 @@ int ParseOptions(const Command& c, int argc, char** argv, Arguments& a) {
         break;
       case kDryRun:
         a.dryRun = true;
+        break;
+      case kWorkbook:
+        a.workbook = true;
         break;
       case kReplace:
         a.replace = true;

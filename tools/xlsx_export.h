@@ -1,0 +1,15 @@
+// The data files as one workbook (.xlsx) with typed cells, for spreadsheets that open it as it
+// is: a sheet per file (criadores, parejas, pájaros), rings, breeder numbers and dates as written
+// kept as text, counts as numbers, ISO dates as date cells, a frozen header row, column widths
+// that fit, an autofilter.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tools/csv_export.h"
+
+// Writes the workbook at destination, which must not exist; all of it or nothing. False, with
+// the reason in Spanish (code page 437), when it cannot.
+bool ExportWorkbook(const std::filesystem::path& dataDir, const std::filesystem::path& destination,
+                    ExportCounts& counts, std::string& error);
