@@ -93,22 +93,16 @@ std::string ChartText(const ChartData& chart) {
          (totals.empty() ? Tx(kNoStatistics) : totals) + "\r\n\f\r\n";
 }
 
+const std::vector<std::string>& StatisticsColumns() {
+  static const std::vector<std::string> columns = {
+      "temporada", "huevos", "fallados", "nacidos", "bajas", "criados", "ifa", "iba", "ipn", "ipv"};
+  return columns;
+}
+
 std::string StatisticsCsv(const ChartData& chart, char delimiter) {
   std::string csv(kUtf8Bom);
   CsvWriter rows(csv, delimiter);
-  rows.Header({"temporada", "huevos", "fallados", "nacidos", "bajas", "criados", "ifa", "iba",
-               "ipn", "ipv"});
-  for (const SeasonCounts& s : chart.statistics.seasons) {
-    const BreedingCounts& c = s.counts;
-    rows.Number(s.year);
-    for (double v : {c.eggs, c.failed, c.hatched, c.dead, c.hatched - c.dead}) rows.Decimal(v, 0);
-    for (Rate r : {Rate::Ifa, Rate::Iba, Rate::Ipn, Rate::Ipv}) {
-      if (HasRate(r, c))
-        rows.Decimal(RateOf(r, c), 1);
-      else
-        rows.Empty();
-    }
-    rows.EndRow();
-  }
+  rows.Header(StatisticsColumns());
+  StatisticsRows(rows, chart);
   return csv;
 }

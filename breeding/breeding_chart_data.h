@@ -46,3 +46,21 @@ std::vector<std::string> ChartTableLines(const ChartData& chart);
 std::string ChartText(const ChartData& chart);
 // The numbers per season for a spreadsheet (UTF-8 CSV with its byte-order mark).
 std::string StatisticsCsv(const ChartData& chart, char delimiter = ',');
+// The header of those numbers, and their rows through a writer of typed cells (the CSV writer, a
+// workbook's sheet): counts as numbers, rates as percentages.
+const std::vector<std::string>& StatisticsColumns();
+template <typename Rows>
+void StatisticsRows(Rows& rows, const ChartData& chart) {
+  for (const SeasonCounts& s : chart.statistics.seasons) {
+    const BreedingCounts& c = s.counts;
+    rows.Number(s.year);
+    for (double v : {c.eggs, c.failed, c.hatched, c.dead, c.hatched - c.dead}) rows.Decimal(v, 0);
+    for (Rate r : {Rate::Ifa, Rate::Iba, Rate::Ipn, Rate::Ipv}) {
+      if (HasRate(r, c))
+        rows.Percent(RateOf(r, c), 1);
+      else
+        rows.Empty();
+    }
+    rows.EndRow();
+  }
+}

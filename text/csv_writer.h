@@ -27,6 +27,8 @@ class CsvWriter {
   void Utf8(std::string_view utf8);
   // A UTF-8 text kept as written, as Text keeps one of code page 437 (a fraction 97/200).
   void Utf8Text(std::string_view utf8);
+  // A percentage of so many decimals, its figure as it is (18.6); a workbook shows it as 18,6 %.
+  void Percent(double percent, int decimals) { Decimal(percent, decimals); }
   // An ISO date (aaaa-mm-dd) as it is; empty for none.
   void IsoDate(std::string_view iso) { Utf8(iso); }
   // A number already written out ("48.5000"), as it stands; with the delimiter ';' its point is

@@ -41,6 +41,7 @@
 #include "tools/csv_export.h"
 #include "tools/csv_import.h"
 #include "tools/xlsx_export.h"
+#include "tools/xlsx_workbook.h"
 
 namespace fs = std::filesystem;
 
@@ -470,7 +471,12 @@ int StatisticsCommand(const Arguments& a) {
     return Fail(c, "no se puede escribir " + out.string() + ": " + Show(file.Reason()));
   std::cout << chart.title << ": " << chart.statistics.seasons.size()
             << " temporadas con fichas; gráfico guardado en " << out.string() << "\n";
-  if (!a.csv.empty()) {
+  if (!a.csv.empty() && IsWorkbookName(a.csv)) {
+    Workbook book(a.csv);
+    if (book.IsOpen(error)) StatisticsRows(book.Sheet("estadisticas", StatisticsColumns()), chart);
+    if (!book.Commit(error)) return Fail(c, Show(error));
+    std::cout << "Cifras por temporada guardadas en " << a.csv << "\n";
+  } else if (!a.csv.empty()) {
     OutputFile csv(a.csv);
     if (!csv.Write(StatisticsCsv(chart, a.delimiter)) || !csv.Commit())
       return Fail(c, "no se puede escribir " + a.csv + ": " + Show(csv.Reason()));

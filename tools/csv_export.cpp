@@ -28,6 +28,7 @@
 #include "text/csv_writer.h"
 #include "tools/csv_format.h"
 #include "tools/export_rows.h"
+#include "tools/xlsx_workbook.h"
 
 namespace fs = std::filesystem;
 
@@ -247,23 +248,21 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
 bool ExportInbreeding(const fs::path& destination, const BirdBaseReader& base,
                       const std::vector<BirdInbreeding>& birds, const BirdNames& names,
                       std::string& error, char delimiter) {
+  const std::vector<std::string> header = {"criador", "anilla", "año", "variedad", "f_por_ciento"};
+  if (IsWorkbookName(destination)) {
+    Workbook book(destination);
+    if (!book.IsOpen(error)) return false;
+    SheetRows& rows = book.Sheet("consanguinidad", header);
+    for (const BirdInbreeding& b : birds) InbreedingRows(rows, base, b, names);
+    return book.Commit(error);
+  }
   ExportOptions options;
   options.delimiter = delimiter;
-  CsvFile file(destination, options, {"criador", "anilla", "año", "variedad", "f_por_ciento"});
+  CsvFile file(destination, options, header);
   std::string text;
   CsvWriter rows(text, options.delimiter);
   for (const BirdInbreeding& b : birds) {
-    const BirdRecord& r = base.At(b.record);
-    const BirdPartViews parts = names.SplitViews(View(r.birdKey));
-    rows.Text(parts.breeder);
-    rows.Text(parts.ring);
-    rows.Text(parts.year);
-    rows.Plain(View(r.variety));
-    if (b.loop)
-      rows.Empty();  // a pedigree with a loop gives no F
-    else
-      rows.Decimal(b.f * 100, 4);
-    rows.EndRow();
+    InbreedingRows(rows, base, b, names);
     if (text.size() >= (size_t{1} << 20)) {
       file.Write(text);
       text.clear();
@@ -283,35 +282,26 @@ bool ExportMatingPlan(const fs::path& destination, const MatingTable& table, con
     error = Tx("El destino ") + destination.string() + Tx(" ya existe; no se sobrescribe nada.");
     return false;
   }
+  std::vector<std::string> header = {"macho", "media"};
+  for (const std::string& h : table.hens) header.push_back(cp437::ToUtf8(names.Name(h)));
+  if (IsWorkbookName(destination)) {
+    Workbook book(destination);
+    if (!book.IsOpen(error)) return false;
+    MatingTableRows(book.Sheet("tabla", header), table, names);
+    MatingPlanRows(book.Sheet("plan", {"hembra", "macho", "f_crias"}), table, plan, names);
+    return book.Commit(error);
+  }
   OutputFolder folder(destination);
   ExportOptions options;
   options.delimiter = delimiter;
-  std::vector<std::string> header = {"macho", "media"};
-  for (const std::string& h : table.hens) header.push_back(cp437::ToUtf8(names.Name(h)));
   CsvFile cells(folder.Path() / "tabla.csv", options, header);
   std::string text;
   CsvWriter rows(text, options.delimiter);
-  for (size_t m = 0; m < table.males.size(); ++m) {
-    rows.Plain(names.Name(table.males[m]));
-    rows.Decimal(table.maleMean[m] * 100, 2);
-    for (double f : table.f[m]) rows.Decimal(f * 100, 2);
-    rows.EndRow();
-  }
+  MatingTableRows(rows, table, names);
   cells.Write(text);
   text.clear();
   CsvFile pairs(folder.Path() / "plan.csv", options, {"hembra", "macho", "f_crias"});
-  for (size_t h = 0; h < table.hens.size(); ++h) {
-    const int m = plan.maleOfHen[h];
-    rows.Plain(names.Name(table.hens[h]));
-    if (m < 0) {
-      rows.Empty();
-      rows.Empty();
-    } else {
-      rows.Plain(names.Name(table.males[m]));
-      rows.Decimal(table.f[m][h] * 100, 2);
-    }
-    rows.EndRow();
-  }
+  MatingPlanRows(rows, table, plan, names);
   pairs.Write(text);
   // The reason told is the one of what failed: the folder, a file, or the folder's rename.
   std::string reason;

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "breeding/kinship.h"
+#include "breeding/mating_plan.h"
+#include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 #include "data/bird_record.h"
 #include "data/breeder_record.h"
@@ -70,6 +73,52 @@ void BirdRows(Rows& rows, const BirdRecord* birds, size_t n, const BirdNames& na
       rows.Text(parts.ring);
       rows.Text(parts.year);
       if (key == r->birdKey) rows.Plain(View(r->variety));
+    }
+    rows.EndRow();
+  }
+}
+
+// Every bird's F: breeder, ring, year, variety and F in % (empty for a bird on a loop).
+template <typename Rows>
+void InbreedingRows(Rows& rows, const BirdBaseReader& base, const BirdInbreeding& b,
+                    const BirdNames& names) {
+  const BirdRecord& r = base.At(b.record);
+  const BirdPartViews parts = names.SplitViews(View(r.birdKey));
+  rows.Text(parts.breeder);
+  rows.Text(parts.ring);
+  rows.Text(parts.year);
+  rows.Plain(View(r.variety));
+  if (b.loop)
+    rows.Empty();  // a pedigree with a loop gives no F
+  else
+    rows.Percent(b.f * 100, 4);
+  rows.EndRow();
+}
+
+// The mating table: a row a male, his mean kinship and the F of his young with each hen, in %.
+template <typename Rows>
+void MatingTableRows(Rows& rows, const MatingTable& table, const BirdNames& names) {
+  for (size_t m = 0; m < table.males.size(); ++m) {
+    rows.Plain(names.Name(table.males[m]));
+    rows.Percent(table.maleMean[m] * 100, 2);
+    for (double f : table.f[m]) rows.Percent(f * 100, 2);
+    rows.EndRow();
+  }
+}
+
+// The plan: each hen, her male and their young's F in % (empty when she has none).
+template <typename Rows>
+void MatingPlanRows(Rows& rows, const MatingTable& table, const MatingPlan& plan,
+                    const BirdNames& names) {
+  for (size_t h = 0; h < table.hens.size(); ++h) {
+    const int m = plan.maleOfHen[h];
+    rows.Plain(names.Name(table.hens[h]));
+    if (m < 0) {
+      rows.Empty();
+      rows.Empty();
+    } else {
+      rows.Plain(names.Name(table.males[static_cast<size_t>(m)]));
+      rows.Percent(table.f[static_cast<size_t>(m)][h] * 100, 2);
     }
     rows.EndRow();
   }

@@ -1,7 +1,5 @@
-// The data files as one workbook (.xlsx) with typed cells, for spreadsheets that open it as it
-// is: a sheet per file (criadores, parejas, pájaros), rings, breeder numbers and dates as written
-// kept as text, counts as numbers, ISO dates as date cells, a frozen header row, column widths
-// that fit, an autofilter.
+// The data files as one workbook (.xlsx): a sheet per file (criadores, parejas, pájaros), rings,
+// breeder numbers and dates as written kept as text, counts as numbers, ISO dates as date cells.
 #pragma once
 
 #include <filesystem>

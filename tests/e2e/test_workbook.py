@@ -69,6 +69,37 @@ class Workbook(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(folder)), ["12AB026.DAT", "CRIADOR.DAT", "club.xlsx"])
 
 
+    def test_the_tools_tables_as_workbooks(self):
+        folder = tempfile.mkdtemp(prefix="zorvel-e2e-")
+        self.addCleanup(lambda: subprocess.run(["rm", "-rf", folder]))
+        with open(os.path.join(folder, "CRIADOR.DAT"), "wb") as f:
+            f.write(breeder("12AB", "2026"))
+        with open(os.path.join(folder, "12AB026.DAT"), "wb") as f:
+            f.write(pair("12AB-001", "2025", "12AB-002", "2025", "",
+                         clutches=[clutch("10/03/26", 7, 2, 5, 1, "501 502")]))
+        zorvel = os.path.join(BIN, "zorvel")
+        stats = os.path.join(folder, "e.xlsx")
+        done = subprocess.run([zorvel, "estadisticas", "12AB", "2026", "2026", "-o",
+                               os.path.join(folder, "e.pdf"), "--csv", stats, "--dir", folder],
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        z = zipfile.ZipFile(stats)
+        self.assertEqual(re.findall(r'<sheet name="([^"]+)"', z.read("xl/workbook.xml").decode()),
+                         ["estadisticas"])
+        c = cells(z.read("xl/worksheets/sheet1.xml").decode())
+        self.assertEqual(c["B2"][::2], ("n", "7"))                    # eggs, a number
+        kind, style, share = c["G2"]                                  # Ifa: 2 of 7 failed
+        self.assertAlmostEqual(float(share), 2 / 7, places=3)         # a share, shown in %
+        self.assertIn('formatCode="0.0%"', z.read("xl/styles.xml").decode())
+        plan = os.path.join(folder, "plan.xlsx")
+        done = subprocess.run([zorvel, "cruces", "12AB", "2026", "--csv", plan, "--dir", folder],
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        names = re.findall(r'<sheet name="([^"]+)"',
+                           zipfile.ZipFile(plan).read("xl/workbook.xml").decode())
+        self.assertEqual(names, ["tabla", "plan"])
+
+
 if __name__ == "__main__":
     BIN = parse_bin()
     unittest.main()
