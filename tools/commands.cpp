@@ -604,7 +604,9 @@ const std::vector<Command>& Commands() {
        "Uso: zorvel importar ORIGEN [--prueba] [--reemplazar] [--anillas-con-ceros N] [--dir DIR]\n"
        "     zorvel importar --plantilla DESTINO\n",
        "Lee criadores.csv y parejas.csv de la carpeta ORIGEN (las columnas de zorvel\n"
-       "exportar; con coma o punto y coma, en UTF-8 o Windows-1252) y escribe el archivo de\n"
+       "exportar; con coma o punto y coma, en UTF-8 o Windows-1252), o las hojas criadores y\n"
+       "parejas del libro ORIGEN.xlsx (el de zorvel exportar --libro, también guardado de\n"
+       "nuevo por la hoja de cálculo), y escribe el archivo de\n"
        "criadores y los de parejas del directorio de datos. Cada problema se dice con su\n"
        "archivo, línea y columna, y mientras quede alguno no se escribe nada. --prueba dice\n"
        "lo que se crearía sin escribir; una ficha que ya existe sólo se cambia con\n"

@@ -1,5 +1,7 @@
 #include "tools/csv_format.h"
 
+#include <algorithm>
+
 #include "data/text_field.h"
 #include "text/cp437.h"
 #include "text/csv_writer.h"
@@ -242,5 +244,25 @@ CsvTable ReadCsv(std::string_view bytes) {
     return table;
   }
   if (!field.empty() || !fields.empty()) endRow();
+  return table;
+}
+
+CsvTable TableOfCells(const std::vector<std::vector<std::string>>& cells,
+                      const std::vector<long>& lines) {
+  CsvTable table;
+  for (size_t r = 0; r < cells.size(); ++r) {
+    std::vector<std::string> row = cells[r];
+    while (!row.empty() && row.back().empty() && row.size() > table.header.size()) row.pop_back();
+    if (std::all_of(row.begin(), row.end(), [](const std::string& c) { return c.empty(); }))
+      continue;
+    if (table.header.empty()) {
+      table.header = row;
+      continue;
+    }
+    if (row.size() < table.header.size()) row.resize(table.header.size());
+    CsvRow out{r < lines.size() ? lines[r] : static_cast<long>(r + 1), {}, {}, {}};
+    for (size_t k = 0; k < row.size(); ++k) out.fields.push_back(FieldOf(row[k], k, out));
+    table.rows.push_back(std::move(out));
+  }
   return table;
 }

@@ -34,3 +34,7 @@ struct CsvTable {
   long problemLine = 0;
 };
 CsvTable ReadCsv(std::string_view bytes);
+// The same table from a workbook's sheet: its cells (UTF-8) by row, each row's number in the
+// sheet; rows padded with the empty cells a sheet leaves out, empty rows passed over.
+CsvTable TableOfCells(const std::vector<std::vector<std::string>>& cells,
+                      const std::vector<long>& lines);

@@ -17,6 +17,8 @@
 #include "text/cp437.h"
 #include "text/csv_writer.h"
 #include "tools/csv_format.h"
+#include "tools/xlsx_reader.h"
+#include "tools/xlsx_workbook.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +31,7 @@ std::string Show(const std::string& cp437Text) {
 // One file of the import, read, and where its problems are told.
 class Sheet {
  public:
+  // A CSV file of the folder.
   Sheet(const fs::path& folder, const char* name, const std::vector<std::string>& columns,
         ImportReport& report)
       : name_(name), report_(report) {
@@ -42,7 +45,23 @@ class Sheet {
       report_.problems.push_back(name_ + ": no se puede leer el archivo");
       return;
     }
-    table_ = ReadCsv(std::string(std::istreambuf_iterator<char>(in), {}));
+    Take(ReadCsv(std::string(std::istreambuf_iterator<char>(in), {})), columns);
+  }
+  // A sheet of a workbook; missing, told.
+  Sheet(const std::vector<WorkbookSheet>& book, const char* name,
+        const std::vector<std::string>& columns, ImportReport& report)
+      : name_(std::string("hoja ") + name), report_(report) {
+    for (const WorkbookSheet& s : book)
+      if (s.name == name) {
+        Take(TableOfCells(s.rows, s.lines), columns);
+        return;
+      }
+    report_.problems.push_back("el libro no tiene la hoja " + std::string(name));
+  }
+
+ private:
+  void Take(CsvTable table, const std::vector<std::string>& columns) {
+    table_ = std::move(table);
     // The template's row of explanations, and any row the user marks so, are no data.
     std::erase_if(table_.rows, [](const CsvRow& row) { return IsCommentRow(row.fields); });
     if (!table_.ok) {
@@ -97,6 +116,8 @@ class Sheet {
     }
     usable_ = true;
   }
+
+ public:
   bool Usable() const { return usable_; }
   const std::vector<CsvRow>& Rows() const { return table_.rows; }
 
@@ -174,14 +195,23 @@ struct SeasonPlan {
 ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
                        const ImportOptions& options) {
   ImportReport report;
-  Sheet people(source, "criadores.csv", BreederColumns(), report);
-  Sheet cards(source, "parejas.csv", PairColumns(), report);
+  std::string error;
+  std::error_code ec;
+  // A workbook (zorvel exportar --libro, saved again by a spreadsheet) or a folder of CSV files.
+  std::vector<WorkbookSheet> book;
+  const bool workbook = IsWorkbookName(source) && fs::is_regular_file(source, ec);
+  if (workbook && !ReadWorkbook(source, book, error)) {
+    report.problems.push_back(error);
+    return report;
+  }
+  Sheet people = workbook ? Sheet(book, "criadores", BreederColumns(), report)
+                          : Sheet(source, "criadores.csv", BreederColumns(), report);
+  Sheet cards = workbook ? Sheet(book, "parejas", PairColumns(), report)
+                         : Sheet(source, "parejas.csv", PairColumns(), report);
   if (!people.Usable() || !cards.Usable()) return report;
 
   std::vector<BreederRecord> breeders;
-  std::string error;
   const auto breederFile = DataFilePath(dataDir, kBreederFile);
-  std::error_code ec;
   if (breederFile && fs::exists(*breederFile, ec) && !ReadAllBreeders(dataDir, breeders, error)) {
     report.problems.push_back(Show(error));
     return report;

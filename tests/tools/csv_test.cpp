@@ -256,6 +256,28 @@ TEST_F(CsvFiles, AClubGoesOutAndComesBackByteForByte) {
   fs::remove_all(empty);
 }
 
+// The same through a workbook: exported with --libro and imported from it, byte for byte.
+TEST_F(CsvFiles, AClubGoesOutAsAWorkbookAndComesBackByteForByte) {
+  std::string breeders;
+  std::map<std::string, std::string> seasons;
+  WriteClub(breeders, seasons);
+  std::string out, err;
+  const std::string book = (dir / "club.xlsx").string();
+  ASSERT_EQ(Tool({"exportar", "--libro", book}, out, &err), 0) << err;
+  const fs::path empty = MakeTempDir();
+  ASSERT_EQ(Tool({"importar", book, "--dir", empty.string()}, out, &err), 0) << err;
+  EXPECT_NE(out.find("Importados 6 criadores y "), std::string::npos) << out << err;
+  for (size_t i = 0; i < breeders.size(); i += 128)
+    breeders.replace(i + 34, 10, std::string(10, ' '));  // the password field
+  EXPECT_TRUE(Slurp(empty / "CRIADOR.DAT") == breeders);
+  for (const auto& [name, bytes] : seasons) EXPECT_TRUE(Slurp(empty / name) == bytes) << name;
+  fs::remove_all(empty);
+  // A file that is no workbook is told.
+  std::ofstream(dir / "roto.xlsx") << "no es un zip";
+  EXPECT_EQ(Tool({"importar", (dir / "roto.xlsx").string()}, out, &err), 1);
+  EXPECT_NE(err.find("roto.xlsx: no es un libro .xlsx"), std::string::npos) << err;
+}
+
 TEST_F(CsvFiles, EveryProblemIsToldByFileLineAndColumnAndNothingIsWritten) {
   const fs::path source = Folder("entrada");
   fs::create_directory(source);
