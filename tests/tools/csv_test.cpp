@@ -278,6 +278,28 @@ TEST_F(CsvFiles, AClubGoesOutAsAWorkbookAndComesBackByteForByte) {
   EXPECT_NE(err.find("roto.xlsx: no es un libro .xlsx"), std::string::npos) << err;
 }
 
+// A workbook that a spreadsheet program (LibreOffice Calc) opened and saved again: shared
+// strings, its own styles and date cells; it imports as the one zorvel wrote.
+TEST_F(CsvFiles, AWorkbookSavedAgainByASpreadsheetImports) {
+  const std::string book =
+      std::string(ZORVEL_SOURCE_DIR) + "/tests/tools/data/club-guardado-por-la-hoja.xlsx";
+  std::string out, err;
+  ASSERT_EQ(Tool({"importar", book}, out, &err), 0) << err;
+  std::vector<PairRecord> pairs;
+  std::string error;
+  ASSERT_TRUE(ReadSeasonPairs(dir / "12AB026.DAT", pairs, error)) << error;
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(Trimmed(pairs[0].male.ring), "12AB-001");
+  EXPECT_EQ(Trimmed(pairs[0].male.variety), "Verde; claro");
+  EXPECT_EQ(Trimmed(pairs[0].female.ring), "12AB-002");
+  EXPECT_EQ(Trimmed(pairs[0].clutches[0].date), "10/03/26");
+  EXPECT_EQ(pairs[0].clutches[0].eggs, 4);
+  EXPECT_EQ(pairs[0].clutches[0].failed, 1);
+  EXPECT_EQ(pairs[0].clutches[0].hatched, 3);
+  EXPECT_EQ(Trimmed(pairs[0].clutches[0].rings), "501 502");
+  EXPECT_EQ(ReadFile("CRIADOR.DAT").size(), 128u);
+}
+
 TEST_F(CsvFiles, EveryProblemIsToldByFileLineAndColumnAndNothingIsWritten) {
   const fs::path source = Folder("entrada");
   fs::create_directory(source);
