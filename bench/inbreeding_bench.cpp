@@ -18,10 +18,10 @@
 
 #include "bench/generated_club.h"
 #include "bench/scratch_folder.h"
-#include "data/bird_base.h"
-#include "data/bird_base_reader.h"
 #include "breeding/kinship.h"
 #include "breeding/mating_plan.h"
+#include "data/bird_base.h"
+#include "data/bird_base_reader.h"
 #include "genealogy/regeneration.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +122,24 @@ void BM_MatingPlan40x40(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MatingPlan40x40)->Unit(benchmark::kMillisecond);
+
+// The assignment alone on a season of thousands: hens and half as many males (two hens each),
+// F in the steps a pedigree gives (multiples of 1/128), so that ties are many.
+void BM_PlanForThousands(benchmark::State& state) {
+  const size_t hens = static_cast<size_t>(state.range(0)), males = hens / 2;
+  std::mt19937 rng(2026);
+  std::vector<std::vector<double>> f(males, std::vector<double>(hens));
+  for (auto& row : f)
+    for (double& x : row) x = static_cast<double>(rng() % 40) / 128;
+  for (auto _ : state) benchmark::DoNotOptimize(PlanMatings(f, 2));
+  state.counters["hens"] = static_cast<double>(hens);
+}
+BENCHMARK(BM_PlanForThousands)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A closed aviary bred for many generations: each generation's pairs are a random male and hen
 // of the one before, each pair with four young, so that a bird of the last generation has

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 #include "breeding/kinship.h"
 #include "data/bird_base.h"
@@ -64,27 +65,46 @@ MatingPlan PlanMatings(const std::vector<std::vector<double>>& f, int perMale) {
   constexpr double kNoMale = 1e6;
   // Of plans whose F differ by less than what any table shows, the one with the earlier males.
   constexpr double kTieBreak = 1e-12;
+  // The F of each hen's young by male, a hen's row at a time (the search reads a hen's row), and
+  // each column's male and tie share: the same figures as ever, read in order.
+  std::vector<double> byHen(n * males);
+  for (size_t male = 0; male < males; ++male)
+    for (size_t hen = 0; hen < n; ++hen) byHen[hen * males + male] = f[male][hen];
+  std::vector<double> tie(m);
+  std::vector<size_t> maleOf(m);
+  for (size_t column = 0; column < m; ++column) {
+    tie[column] = kTieBreak * static_cast<double>(column);
+    maleOf[column] = column / static_cast<size_t>(perMale);
+  }
   const auto cost = [&](size_t hen, size_t column) {
-    return column < copies ? f[column / perMale][hen] + kTieBreak * static_cast<double>(column)
-                           : kNoMale;
+    return column < copies ? byHen[hen * males + maleOf[column]] + tie[column] : kNoMale;
   };
   // The Hungarian method with potentials (rows 1..n, columns 1..m), O(n^2 m).
   constexpr double kInf = std::numeric_limits<double>::infinity();
   std::vector<double> u(n + 1, 0), v(m + 1, 0);
   std::vector<size_t> match(m + 1, 0), way(m + 1, 0);
+  // The columns not yet in the tree are kept in order, so that each step looks at them alone and
+  // in the order (and with the figures) it always did.
+  std::vector<size_t> unused, tree;
   for (size_t i = 1; i <= n; ++i) {
     match[0] = i;
-    size_t j0 = 0;
+    size_t j0 = 0, at = 0;
     std::vector<double> minv(m + 1, kInf);
-    std::vector<bool> used(m + 1, false);
+    unused.resize(m);
+    std::iota(unused.begin(), unused.end(), size_t{1});
+    tree.assign(1, 0);
     do {
-      used[j0] = true;
+      if (j0 != 0) {
+        unused.erase(unused.begin() + static_cast<std::ptrdiff_t>(at));
+        tree.push_back(j0);
+      }
       const size_t i0 = match[j0];
+      const double ui = u[i0];
       double delta = kInf;
       size_t j1 = 0;
-      for (size_t j = 1; j <= m; ++j) {
-        if (used[j]) continue;
-        const double current = cost(i0 - 1, j - 1) - u[i0] - v[j];
+      for (size_t k = 0; k < unused.size(); ++k) {
+        const size_t j = unused[k];
+        const double current = cost(i0 - 1, j - 1) - ui - v[j];
         if (current < minv[j]) {
           minv[j] = current;
           way[j] = j0;
@@ -92,16 +112,14 @@ MatingPlan PlanMatings(const std::vector<std::vector<double>>& f, int perMale) {
         if (minv[j] < delta) {
           delta = minv[j];
           j1 = j;
+          at = k;
         }
       }
-      for (size_t j = 0; j <= m; ++j) {
-        if (used[j]) {
-          u[match[j]] += delta;
-          v[j] -= delta;
-        } else {
-          minv[j] -= delta;
-        }
+      for (size_t j : tree) {
+        u[match[j]] += delta;
+        v[j] -= delta;
       }
+      for (size_t j : unused) minv[j] -= delta;
       j0 = j1;
     } while (match[j0] != 0);
     do {
