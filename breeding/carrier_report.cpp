@@ -181,15 +181,7 @@ ColourReview ReviewColours(const ColourPedigree& pedigree, const GeneticsSetting
   review.problems = pedigree.problems;
   const MutantsSeen mutants = MutantsOfRecords(pedigree, true);
   // One model for each locus the records show a mutant at (B and D together when both do).
-  std::vector<std::vector<int>> groups;
-  if (mutants[kBrown] && mutants[kDilute])
-    groups.push_back({kBrown, kDilute});
-  else
-    for (int l : {kBrown, kDilute})
-      if (mutants[static_cast<size_t>(l)]) groups.push_back({l});
-  for (int l = kPastel; l < kLoci; ++l)
-    if (l != kMosaic && l != kRed && l != kIntensive && mutants[static_cast<size_t>(l)])
-      groups.push_back({l});
+  const std::vector<std::vector<int>> groups = ModelLoci(mutants);
   std::vector<int> coloured;
   for (size_t b = 0; b < pedigree.birds.size(); ++b)
     if (pedigree.birds[b].coloured) coloured.push_back(static_cast<int>(b));

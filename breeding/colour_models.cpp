@@ -72,6 +72,19 @@ int FactorNamed(std::string_view utf8) {
   return -1;
 }
 
+std::vector<std::vector<int>> ModelLoci(const MutantsSeen& mutants) {
+  std::vector<std::vector<int>> groups;
+  if (mutants[kBrown] && mutants[kDilute])
+    groups.push_back({kBrown, kDilute});
+  else
+    for (int l : {kBrown, kDilute})
+      if (mutants[static_cast<size_t>(l)]) groups.push_back({l});
+  for (int l = kPastel; l < kLoci; ++l)
+    if (l != kMosaic && l != kRed && l != kIntensive && mutants[static_cast<size_t>(l)])
+      groups.push_back({l});
+  return groups;
+}
+
 void AddMutantsShown(const ColourObservation& seen, MutantsSeen& mutants) {
   for (int l = 0; l < kLoci; ++l) {
     const uint8_t mask = seen[l];

@@ -50,6 +50,9 @@ int FactorNamed(std::string_view utf8);
 using MutantsSeen = std::array<uint8_t, kLoci>;
 // The mutants an observation allows to show at each locus (nothing for an unseen locus).
 void AddMutantsShown(const ColourObservation& seen, MutantsSeen& mutants);
+// The loci of each model the mutants seen call for: B and D together when both show one, every
+// other locus that shows one alone; red, intensive and mosaic are never inferred.
+std::vector<std::vector<int>> ModelLoci(const MutantsSeen& mutants);
 
 class ColourModel {
  public:

@@ -142,15 +142,7 @@ bool PedigreeCross(const ColourPedigree& pedigree, int cock, int hen,
   for (int l : {kMosaic, kRed, kIntensive})  // never inferred: as the varieties say
     result.inPlay[static_cast<size_t>(l)] = fromVarieties.inPlay[static_cast<size_t>(l)];
   // The models in play; red, intensive and mosaic from the varieties.
-  std::vector<std::vector<int>> groups;
-  if (mutants[kBrown] && mutants[kDilute])
-    groups.push_back({kBrown, kDilute});
-  else
-    for (int l : {kBrown, kDilute})
-      if (mutants[static_cast<size_t>(l)]) groups.push_back({l});
-  for (int l = kPastel; l < kLoci; ++l)
-    if (l != kMosaic && l != kRed && l != kIntensive && mutants[static_cast<size_t>(l)])
-      groups.push_back({l});
+  const std::vector<std::vector<int>> groups = ModelLoci(mutants);
   std::vector<std::vector<int>> fromCross;
   for (int l : {kMosaic, kRed, kIntensive})
     if (fromVarieties.inPlay[static_cast<size_t>(l)]) fromCross.push_back({l});
