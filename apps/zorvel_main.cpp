@@ -8,8 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
+#include "io/error_reason.h"
 #include "io/folder_lock.h"
+#include "io/writes.h"
 #include "menus/menus.h"
 #include "print/system_printer.h"
 #include "shell/companion_files.h"
@@ -30,11 +33,20 @@ namespace {
 bool EnterDataFolder(std::string dir) {
   const char* home = std::getenv("HOME");
   if ((dir == "~" || dir.rfind("~/", 0) == 0) && home && *home) dir = home + dir.substr(1);
+  // Each folder missing on the way is made, by the calls every write of the program goes through.
   std::error_code ec;
-  if (!fs::exists(dir, ec)) fs::create_directories(dir, ec);
-  if (ec || ::chdir(dir.c_str()) != 0) {
+  std::vector<fs::path> missing;
+  for (fs::path p = fs::path(dir).lexically_normal(); !p.empty() && !fs::exists(p, ec);
+       p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  bool made = true;
+  for (auto it = missing.rbegin(); made && it != missing.rend(); ++it)
+    made = MakeFolder(*it, 0700) || errno == EEXIST;
+  if (!made || ::chdir(dir.c_str()) != 0) {
     std::cerr << "zorvel: no se puede usar la carpeta de datos " << dir << ": "
-              << (ec ? ec.message() : std::strerror(errno)) << "\n";
+              << cp437::ToUtf8(ErrorReason(errno)) << "\n";
     return false;
   }
   return true;

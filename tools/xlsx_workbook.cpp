@@ -3,9 +3,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "data/text_field.h"
+#include "io/error_reason.h"
 #include "text/cp437.h"
 
 namespace fs = std::filesystem;
@@ -181,7 +183,9 @@ bool Workbook::Commit(std::string& error) {
   const lxw_error closed = workbook_close(book_);
   book_ = nullptr;
   if (closed != LXW_NO_ERROR) {
-    error = Tx("No se pudo escribir ") + destination_.string() + ": " + lxw_strerror(closed) + ".";
+    // The library's own words are English: the reason the system gave, in Spanish.
+    const int why = closed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : errno ? errno : EIO;
+    error = Tx("No se pudo escribir ") + destination_.string() + ": " + ErrorReason(why) + ".";
     return false;
   }
   if (!out_->Commit(false)) {
