@@ -21,7 +21,8 @@ void DrawForm(Program& p, const std::vector<SequenceField>& fields) {
   PrintAt(p, 7, 8, "Factor:");
   PrintAt(p, 9, 8, "Desde el        % de probabilidad");
   PrintAt(p, 12, 8, "Factores: bruno, ágata, satiné, pastel, marfil, opal, ónix, feo,");
-  PrintAt(p, 13, 8, "topacio, eumo, cobalto, urucum, jaspe, blanco recesivo, blanco dominante.");
+  PrintAt(p, 13, 8, "topacio, eumo, cobalto, urucum, jaspe, blanco recesivo,");
+  PrintAt(p, 14, 8, "blanco dominante.");
   PrintAt(p, 24, 3, "Escribe el factor y desde qué probabilidad. [Fin] calcula, [Esc] sale");
   ShowStaleBase(p);
   for (const SequenceField& f : fields) {
