@@ -14,12 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view Trimmed(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-  return s.substr(0, n);
-}
-
 size_t Characters(std::string_view utf8) {
   return static_cast<size_t>(
       std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -40,10 +34,10 @@ SheetRows::SheetRows(lxw_workbook* book, std::string name, std::vector<std::stri
 }
 
 void SheetRows::Text(std::string_view cp437) {
-  String(cp437::ToUtf8(Trimmed(cp437)));
+  String(cp437::ToUtf8(TrimRightView(cp437)));
 }
 void SheetRows::Plain(std::string_view cp437) {
-  String(cp437::ToUtf8(Trimmed(cp437)));
+  String(cp437::ToUtf8(TrimRightView(cp437)));
 }
 void SheetRows::Utf8(std::string_view utf8) {
   String(std::string(utf8));
