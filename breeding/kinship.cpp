@@ -15,7 +15,7 @@ std::string LoopText(const std::string& bird) {
 }
 
 bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
-                    std::string& error, unsigned threads) {
+                    std::string& error, unsigned threads, InbreedingMethod method) {
   nodes_.clear();
   index_.clear();
   // Breadth first from the birds asked for, so that each bird gets its fewest generations.
@@ -46,7 +46,7 @@ bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& 
     nodes_[id].dam = dam;
   }
   if (!WorkOutGenerations(error)) return false;
-  WorkOutInbreeding(threads);
+  WorkOutInbreeding(threads, method);
   return true;
 }
 
@@ -112,10 +112,18 @@ void Pedigree::GeneContributions(int node, Scratch& s) const {
   }
 }
 
-void Pedigree::WorkOutInbreeding(unsigned threads) {
-  // Meuwissen and Luo: F of a bird is the sum over it and its ancestors of L^2 D, less one, with
-  // D = 1/2 - (F of sire + F of dam) / 4 and F of an unknown parent -1. Birds are taken oldest
-  // first, so every ancestor's D is known; full siblings share their F.
+namespace {
+
+// The window's kinships are a square of doubles: beyond this it gives way to the ancestor lists.
+constexpr size_t kWindowBytes = size_t{256} << 20;
+// Families whose ancestors are counted to tell what the ancestor lists would cost.
+constexpr size_t kSampledFamilies = 128;
+// What the ancestor lists' threads may hold in scratch together.
+constexpr size_t kScratchBytes = size_t{256} << 20;
+
+}  // namespace
+
+void Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method) {
   const size_t n = nodes_.size();
   links_.resize(n);
   for (size_t i = 0; i < n; ++i) links_[i] = {nodes_[i].sire, nodes_[i].dam, nodes_[i].generation};
@@ -130,9 +138,120 @@ void Pedigree::WorkOutInbreeding(unsigned threads) {
   });
   inbreeding_.assign(n, 0);
   mendelian_.assign(n, 1);
+  // Where each bird's last young stands in the order: the window holds a bird from its own place
+  // to there. Its width is the most birds held at once; its cost a row of that width for each
+  // bird that has young.
+  std::vector<int> lastYoung(n, -1);
+  for (size_t p = 0; p < n; ++p)
+    for (int parent : {links_[order_[p]].sire, links_[order_[p]].dam})
+      if (parent >= 0) lastYoung[parent] = std::max(lastYoung[parent], static_cast<int>(p));
+  size_t open = 0, width = 0;
+  double windowCost = 0;
+  for (size_t p = 0; p < n; ++p) {
+    const Links& bird = links_[order_[p]];
+    if (lastYoung[order_[p]] > static_cast<int>(p)) {
+      width = std::max(width, ++open);
+      windowCost += static_cast<double>(width);
+    }
+    if (bird.sire >= 0 && lastYoung[bird.sire] == static_cast<int>(p)) --open;
+    if (bird.dam >= 0 && bird.dam != bird.sire && lastYoung[bird.dam] == static_cast<int>(p))
+      --open;
+  }
+  const bool fits = width * width * sizeof(double) <= kWindowBytes;
+  if (method == InbreedingMethod::Cheaper) {
+    method = InbreedingMethod::AncestorLists;
+    if (fits && windowCost < 1e6) {
+      method = InbreedingMethod::Window;
+    } else if (fits) {
+      // The ancestor lists cost each family's ancestors: counted on a sample of families.
+      std::vector<int> families;
+      for (size_t p = 0; p < n; ++p) {
+        const Links& bird = links_[order_[p]];
+        const bool sibling = p > 0 && links_[order_[p - 1]].sire == bird.sire &&
+                             links_[order_[p - 1]].dam == bird.dam;
+        if (bird.sire >= 0 && bird.dam >= 0 && !sibling) families.push_back(order_[p]);
+      }
+      const size_t step = std::max<size_t>(1, families.size() / kSampledFamilies);
+      Scratch sc{std::vector<double>(n, 0), {}, {}};
+      double counted = 0, sampled = 0;
+      for (size_t f = 0; f < families.size(); f += step) {
+        GeneContributions(families[f], sc);
+        counted += static_cast<double>(sc.touched.size());
+        ++sampled;
+        for (int j : sc.touched) sc.l[j] = 0;
+        sc.touched.clear();
+      }
+      const double listsCost =
+          sampled ? counted / sampled * static_cast<double>(families.size()) : 0;
+      if (2 * windowCost < listsCost) method = InbreedingMethod::Window;
+    }
+  }
+  if (method == InbreedingMethod::Window && width * width > 0) {
+    InbreedingByWindow(lastYoung, width);
+  } else {
+    InbreedingByAncestorLists(threads);
+  }
+  used_ = method == InbreedingMethod::Window ? InbreedingMethod::Window
+                                             : InbreedingMethod::AncestorLists;
+}
+
+void Pedigree::InbreedingByWindow(const std::vector<int>& lastYoung, size_t width) {
+  // The tabular method over a window: a bird takes a row when it has young to come, its kinship
+  // with each bird held being half its sire's and half its dam's; it gives the row back after
+  // its last young. F of a bird is the kinship of its parents, both still held.
+  const size_t n = nodes_.size();
+  std::vector<double> k(width * width, 0);
+  std::vector<size_t> slot(n, 0), free;
+  size_t high = 0;
+  for (size_t p = 0; p < n; ++p) {
+    const int i = order_[p];
+    const Links& bird = links_[i];
+    const double* rs = bird.sire >= 0 ? &k[slot[bird.sire] * width] : nullptr;
+    const double* rd = bird.dam >= 0 ? &k[slot[bird.dam] * width] : nullptr;
+    const double f = rs && rd ? rs[slot[bird.dam]] : 0;
+    inbreeding_[i] = f;
+    const double fs = bird.sire < 0 ? -1 : inbreeding_[bird.sire];
+    const double fd = bird.dam < 0 ? -1 : inbreeding_[bird.dam];
+    mendelian_[i] = 0.5 - (fs + fd) / 4;
+    if (lastYoung[i] > static_cast<int>(p)) {
+      size_t s;
+      if (free.empty()) {
+        s = high++;
+      } else {
+        s = free.back();
+        free.pop_back();
+      }
+      double* row = &k[s * width];
+      if (rs && rd) {
+        for (size_t j = 0; j < high; ++j) row[j] = 0.5 * (rs[j] + rd[j]);
+      } else if (rs || rd) {
+        const double* r = rs ? rs : rd;
+        for (size_t j = 0; j < high; ++j) row[j] = 0.5 * r[j];
+      } else {
+        std::fill(row, row + high, 0.0);
+      }
+      row[s] = 0.5 * (1 + f);
+      for (size_t j = 0; j < high; ++j) k[j * width + s] = row[j];
+      slot[i] = s;
+    }
+    if (bird.sire >= 0 && lastYoung[bird.sire] == static_cast<int>(p))
+      free.push_back(slot[bird.sire]);
+    if (bird.dam >= 0 && bird.dam != bird.sire && lastYoung[bird.dam] == static_cast<int>(p))
+      free.push_back(slot[bird.dam]);
+  }
+}
+
+void Pedigree::InbreedingByAncestorLists(unsigned threads) {
+  // Meuwissen and Luo: F of a bird is the sum over it and its ancestors of L^2 D, less one, with
+  // D = 1/2 - (F of sire + F of dam) / 4 and F of an unknown parent -1. Birds are taken oldest
+  // first, so every ancestor's D is known; full siblings share their F.
+  const size_t n = nodes_.size();
   // A generation's birds depend only on earlier ones: its families are worked out side by side
   // on the machine's cores, one of each set of full siblings, each thread with its own scratch.
-  const unsigned cores = threads ? threads : Cores(4);
+  // Each thread's scratch holds a double per bird: on a large base, fewer threads.
+  const size_t affordable = std::max<size_t>(1, kScratchBytes / std::max<size_t>(1, n * 8));
+  const unsigned cores =
+      threads ? threads : Cores(static_cast<unsigned>(std::min<size_t>(16, affordable)));
   std::vector<Scratch> scratch(cores);
   for (Scratch& sc : scratch) sc.l.assign(n, 0);
   std::vector<int> families;
@@ -174,7 +293,8 @@ void Pedigree::WorkOutInbreeding(unsigned threads) {
   }
 }
 
-std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base, unsigned threads) {
+std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base, unsigned threads,
+                                                  InbreedingMethod method) {
   const size_t n = base.Count();
   const unsigned cores = threads ? threads : Cores(8);
   // Each record, dealt out over the cores in turn.
@@ -247,7 +367,7 @@ std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base, un
     p.nodes_[k].sire = p.nodes_[k].dam = -1;
     p.nodes_[k].generation = 0;
   }
-  p.WorkOutInbreeding(threads);
+  p.WorkOutInbreeding(threads, method);
   std::vector<BirdInbreeding> birds;
   birds.reserve(nodes);
   for (size_t k = 0; k < nodes; ++k)

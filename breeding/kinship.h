@@ -16,6 +16,12 @@
 // (a blank key, or a key not in the base) are unrelated founders.
 class Pedigree;
 
+// How F of every bird is worked out; both give the same F to rounding. The ancestor lists cost
+// each family's ancestors, which grows with the depth of the pedigree; the window keeps the
+// kinships among the birds that still have young to come, which stays small on deep, narrow
+// pedigrees (a closed aviary, a line bred for centuries). Cheaper picks one by their cost.
+enum class InbreedingMethod { Cheaper, AncestorLists, Window };
+
 // Wright's F of every bird of the base in one pass of the engine: each bird once, at the first
 // record of its key (the one every look-up finds), in file order; a blank key is no bird. A bird
 // recorded as its own ancestor, and every bird descending from one, has no F (loop), as it has
@@ -26,7 +32,9 @@ struct BirdInbreeding {
   double f;
   bool loop;
 };
-std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base, unsigned threads = 0);
+std::vector<BirdInbreeding> InbreedingOfEveryBird(
+    const BirdBaseReader& base, unsigned threads = 0,
+    InbreedingMethod method = InbreedingMethod::Cheaper);
 
 // "El pedigrí tiene un bucle: el pájaro 12AB-401 (2026) figura como antepasado de sí mismo."
 // (code page 437), the bird as it is named.
@@ -39,7 +47,10 @@ class Pedigree {
   // every bird's F, over threads threads (0: the machine's cores). False, with the reason in
   // Spanish, when a bird is its own ancestor.
   bool Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
-            std::string& error, unsigned threads = 0);
+            std::string& error, unsigned threads = 0,
+            InbreedingMethod method = InbreedingMethod::Cheaper);
+  // The method the last Load took.
+  InbreedingMethod MethodUsed() const { return used_; }
   // The node of a key loaded; -1 for one that is not in the base.
   int NodeOf(const std::string& key) const;
   // After a Load that found a loop: the key of the bird recorded as its own ancestor.
@@ -70,18 +81,23 @@ class Pedigree {
 
  private:
   std::string loopKey_;
+  InbreedingMethod used_ = InbreedingMethod::AncestorLists;
   struct Node {
     std::string key, variety;
     int sire = -1, dam = -1;
     int generation = 0;  // 1 + the larger generation of its parents; founders 0
     int depth = 0;       // the fewest generations between it and a bird asked for
   };
-  friend std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader&, unsigned);
+  friend std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader&, unsigned,
+                                                           InbreedingMethod);
   // Each node's generation; false, with the reason, when a bird is its own ancestor.
   bool WorkOutGenerations(std::string& error);
   // Of two different birds, the one that cannot be an ancestor of the other.
   int Younger(int a, int b) const;
-  void WorkOutInbreeding(unsigned threads);
+  void WorkOutInbreeding(unsigned threads, InbreedingMethod method);
+  // The two methods, over order_, filling inbreeding_ and mendelian_.
+  void InbreedingByAncestorLists(unsigned threads);
+  void InbreedingByWindow(const std::vector<int>& lastYoung, size_t width);
   // The contributions of node's ancestors to its genes (L of A = L D L'), from the node up:
   // l holds them, touched lists the nodes given one; the caller clears both for the next use.
   struct Scratch {

@@ -140,22 +140,27 @@ TEST_F(InbreedingTest, AgreesWithTheTabularMethodOnRandomPedigrees) {
     }
     family.WriteBase(dir);
     BirdBaseReader base(dir);
-    Pedigree pedigree;
-    std::string error;
     std::vector<std::string> all;
     for (int i = 0; i < n; ++i) all.push_back(name(i));
-    ASSERT_TRUE(pedigree.Load(base, all, -1, error)) << error;
-    for (int i = 0; i < n; ++i) {
-      const int node = pedigree.NodeOf(name(i));
-      const double expected = sire[i] >= 0 && dam[i] >= 0 ? a[sire[i]][dam[i]] : 0;
-      EXPECT_NEAR(pedigree.Inbreeding(node), expected, 1e-12) << name(i);
-      const int j = static_cast<int>(rng() % n);
-      EXPECT_NEAR(pedigree.Kinship(node, pedigree.NodeOf(name(j))), a[i][j], 1e-12);
-      if (i != j) {
-        double sum = 0;
-        for (const auto& c : pedigree.CommonAncestors(node, pedigree.NodeOf(name(j))))
-          sum += c.value;
-        EXPECT_NEAR(sum, a[i][j], 1e-12) << name(i) << " " << name(j);
+    for (const InbreedingMethod method :
+         {InbreedingMethod::AncestorLists, InbreedingMethod::Window}) {
+      SCOPED_TRACE(method == InbreedingMethod::Window ? "window" : "ancestor lists");
+      Pedigree pedigree;
+      std::string error;
+      ASSERT_TRUE(pedigree.Load(base, all, -1, error, 0, method)) << error;
+      ASSERT_EQ(pedigree.MethodUsed(), method);
+      for (int i = 0; i < n; ++i) {
+        const int node = pedigree.NodeOf(name(i));
+        const double expected = sire[i] >= 0 && dam[i] >= 0 ? a[sire[i]][dam[i]] : 0;
+        EXPECT_NEAR(pedigree.Inbreeding(node), expected, 1e-12) << name(i);
+        const int j = static_cast<int>(rng() % n);
+        EXPECT_NEAR(pedigree.Kinship(node, pedigree.NodeOf(name(j))), a[i][j], 1e-12);
+        if (i != j) {
+          double sum = 0;
+          for (const auto& c : pedigree.CommonAncestors(node, pedigree.NodeOf(name(j))))
+            sum += c.value;
+          EXPECT_NEAR(sum, a[i][j], 1e-12) << name(i) << " " << name(j);
+        }
       }
     }
   }
@@ -262,8 +267,13 @@ TEST_F(InbreedingTest, ManyFamiliesAGenerationGiveTheSameFOnOneThreadOrFour) {
     for (const BirdRecord& r : records) out << Bytes(r);
   }
   BirdBaseReader base(dir);
-  const std::vector<BirdInbreeding> one = InbreedingOfEveryBird(base, 1);
-  const std::vector<BirdInbreeding> four = InbreedingOfEveryBird(base, 4);
+  const auto lists = InbreedingMethod::AncestorLists;
+  const std::vector<BirdInbreeding> one = InbreedingOfEveryBird(base, 1, lists);
+  const std::vector<BirdInbreeding> four = InbreedingOfEveryBird(base, 4, lists);
+  // The window, which the engine takes on such a closed aviary, gives the same F to rounding.
+  const std::vector<BirdInbreeding> window = InbreedingOfEveryBird(base);
+  ASSERT_EQ(window.size(), one.size());
+  for (size_t k = 0; k < one.size(); ++k) EXPECT_NEAR(window[k].f, one[k].f, 1e-12) << k;
   ASSERT_EQ(one.size(), records.size());
   ASSERT_EQ(four.size(), one.size());
   double most = 0;
@@ -278,11 +288,45 @@ TEST_F(InbreedingTest, ManyFamiliesAGenerationGiveTheSameFOnOneThreadOrFour) {
   for (int i = 0; i < kWidth; ++i) last.push_back(name(kGenerations - 1, i));
   Pedigree pedigree;
   std::string error;
-  ASSERT_TRUE(pedigree.Load(base, last, -1, error, 4)) << error;
+  ASSERT_TRUE(pedigree.Load(base, last, -1, error, 4, lists)) << error;
   for (const BirdInbreeding& b : one) {
     const int node = pedigree.NodeOf(Trimmed(base.At(b.record).birdKey));
     if (node >= 0) {
       EXPECT_EQ(pedigree.Inbreeding(node), b.f);
     }
   }
+}
+
+// A line bred for thousands of generations, each bird the young of the two before it: every bird
+// has every older one behind it, so the ancestor lists cost the square of the line, while the
+// window holds two birds. The engine takes the window, and both give the same F and kinships.
+TEST_F(InbreedingTest, ALongLineTakesTheWindowWithTheSameF) {
+  constexpr int kBirds = 3000;
+  const auto name = [](int i) { return "L" + std::to_string(100000 + i); };
+  Family family;
+  for (int i = 0; i < kBirds; ++i)
+    family.Child(name(i), i >= 1 ? name(i - 1) : "", i >= 2 ? name(i - 2) : "");
+  family.WriteBase(dir);
+  BirdBaseReader base(dir);
+  const std::string last = name(kBirds - 1);
+  Pedigree window, lists;
+  std::string error;
+  ASSERT_TRUE(window.Load(base, {last}, -1, error)) << error;
+  EXPECT_EQ(window.MethodUsed(), InbreedingMethod::Window);
+  ASSERT_TRUE(lists.Load(base, {last}, -1, error, 0, InbreedingMethod::AncestorLists)) << error;
+  for (int i = 0; i < kBirds; i += 97) {
+    const int w = window.NodeOf(name(i)), l = lists.NodeOf(name(i));
+    EXPECT_NEAR(window.Inbreeding(w), lists.Inbreeding(l), 1e-12) << i;
+    EXPECT_NEAR(window.Kinship(w, window.NodeOf(name(i / 2))),
+                lists.Kinship(l, lists.NodeOf(name(i / 2))), 1e-12)
+        << i;
+  }
+  EXPECT_GT(window.Inbreeding(window.NodeOf(last)), 0.5);  // the line is deeply inbred
+  // The whole base at once takes it too.
+  const std::vector<BirdInbreeding> all = InbreedingOfEveryBird(base);
+  ASSERT_EQ(all.size(), static_cast<size_t>(kBirds));
+  for (const BirdInbreeding& b : all)
+    if (Trimmed(base.At(b.record).birdKey) == last) {
+      EXPECT_NEAR(b.f, lists.Inbreeding(lists.NodeOf(last)), 1e-12);
+    }
 }
