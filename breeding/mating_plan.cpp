@@ -1,8 +1,12 @@
 #include "breeding/mating_plan.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <numeric>
+#include <queue>
 
 #include "breeding/kinship.h"
 #include "data/bird_base.h"
@@ -53,90 +57,222 @@ bool BuildMatingTable(const BirdBaseReader& base, const std::vector<std::string>
   return true;
 }
 
+namespace {
+
+// A cost in whole units, compared first by F (in steps of 2^-40, finer than any table shows),
+// then by the tie share: exact sums, so that equal plans are equal and the tie rule holds on
+// any season.
+struct PlanCost {
+  int64_t f = 0, tie = 0;
+  PlanCost operator+(const PlanCost& o) const { return {f + o.f, tie + o.tie}; }
+  PlanCost operator-(const PlanCost& o) const { return {f - o.f, tie - o.tie}; }
+  bool operator<(const PlanCost& o) const { return f != o.f ? f < o.f : tie < o.tie; }
+  bool operator==(const PlanCost&) const = default;
+};
+
+constexpr double kFSteps = 1099511627776.0;  // 2^40
+// The edges a hen is let in at a time when the check finds some that would lower the cost.
+constexpr size_t kEdgesARound = 16;
+
+// The least-cost assignment of hens to males, each male taking at most its capacity: successive
+// shortest paths (Dijkstra on reduced costs, with potentials) over the edges given, then every
+// edge left out checked against the potentials and the ones that would lower the cost let in,
+// until none would: the optimum over the whole table. Returns each hen's male.
+template <typename CostOf>
+class CapacitatedAssignment {
+ public:
+  CapacitatedAssignment(size_t hens, std::vector<int> capacity, const CostOf& cost)
+      : hens_(hens),
+        males_(capacity.size()),
+        capacity_(std::move(capacity)),
+        cost_(cost),
+        edges_(hens) {}
+
+  void Allow(size_t hen, size_t male) { edges_[hen].push_back({male, cost_(hen, male)}); }
+
+  std::vector<int> Solve() {
+    for (;;) {
+      for (auto& e : edges_) {
+        std::sort(e.begin(), e.end(), [](const Edge& a, const Edge& b) { return a.male < b.male; });
+        e.erase(std::unique(e.begin(), e.end(),
+                            [](const Edge& a, const Edge& b) { return a.male == b.male; }),
+                e.end());
+      }
+      Run();
+      bool added = false;
+      std::vector<char> listed(males_);
+      for (size_t h = 0; h < hens_; ++h) {
+        std::fill(listed.begin(), listed.end(), 0);
+        for (const Edge& e : edges_[h]) listed[e.male] = 1;
+        // The most lowering edges first, a few a round: most are not needed once they are in.
+        std::vector<std::pair<PlanCost, size_t>> lowering;
+        for (size_t m = 0; m < males_; ++m) {
+          if (listed[m]) continue;
+          const PlanCost r = cost_(h, m) - u_[h] - v_[m];
+          if (r < PlanCost{}) lowering.push_back({r, m});
+        }
+        const size_t take = std::min(lowering.size(), kEdgesARound);
+        std::partial_sort(lowering.begin(), lowering.begin() + static_cast<std::ptrdiff_t>(take),
+                          lowering.end());
+        for (size_t k = 0; k < take; ++k) {
+          edges_[h].push_back({lowering[k].second, cost_(h, lowering[k].second)});
+          added = true;
+        }
+      }
+      if (!added) return male_;
+    }
+  }
+
+ private:
+  void Run() {
+    u_.assign(hens_, {});
+    v_.assign(males_, {});
+    male_.assign(hens_, -1);
+    load_.assign(males_, 0);
+    hensOf_.assign(males_, {});
+    std::vector<PlanCost> dm(males_), dh(hens_);
+    std::vector<int> settledMale(males_, 0), reachedHen(hens_, 0), reachedMale(males_, 0);
+    std::vector<long> pred(males_, -1);
+    std::vector<size_t> touchedMales, treeHens;
+    using Entry = std::pair<PlanCost, size_t>;
+    const auto later = [](const Entry& a, const Entry& b) {
+      return b.first < a.first || (a.first == b.first && a.second > b.second);
+    };
+    int round = 0;
+    for (size_t start = 0; start < hens_; ++start) {
+      ++round;
+      std::priority_queue<Entry, std::vector<Entry>, decltype(later)> heap(later);
+      touchedMales.clear();
+      treeHens.clear();
+      const auto reachFrom = [&](size_t h, const PlanCost& at) {
+        reachedHen[h] = round;
+        dh[h] = at;
+        treeHens.push_back(h);
+        const PlanCost from = at - u_[h];
+        for (const Edge& e : edges_[h]) {
+          const size_t m = e.male;
+          if (settledMale[m] == round) continue;
+          const PlanCost d = from + e.cost - v_[m];
+          if (reachedMale[m] != round || d < dm[m]) {
+            if (reachedMale[m] != round) touchedMales.push_back(m);
+            reachedMale[m] = round;
+            dm[m] = d;
+            pred[m] = static_cast<long>(h);
+            heap.push({d, m});
+          }
+        }
+      };
+      reachFrom(start, {});
+      long end = -1;
+      PlanCost delta;
+      while (!heap.empty()) {
+        const auto [d, m] = heap.top();
+        heap.pop();
+        if (settledMale[m] == round || dm[m] < d) continue;
+        settledMale[m] = round;
+        if (load_[m] < capacity_[m]) {
+          end = static_cast<long>(m);
+          delta = d;
+          break;
+        }
+        for (size_t h : hensOf_[m])
+          if (reachedHen[h] != round) reachFrom(h, d);
+      }
+      if (end < 0) continue;  // no male within the edges given: the check lets more in
+      for (size_t m : touchedMales)
+        if (settledMale[m] == round && dm[m] < delta) v_[m] = v_[m] - (delta - dm[m]);
+      for (size_t h : treeHens)
+        if (dh[h] < delta) u_[h] = u_[h] + (delta - dh[h]);
+      // The path back: each hen on it moves to the male that reached it.
+      for (size_t m = static_cast<size_t>(end);;) {
+        const size_t h = static_cast<size_t>(pred[m]);
+        const int old = male_[h];
+        male_[h] = static_cast<int>(m);
+        hensOf_[m].push_back(h);
+        ++load_[m];
+        if (old < 0) break;
+        auto& list = hensOf_[static_cast<size_t>(old)];
+        list.erase(std::find(list.begin(), list.end(), h));
+        --load_[static_cast<size_t>(old)];
+        m = static_cast<size_t>(old);
+      }
+    }
+  }
+
+  size_t hens_, males_;
+  std::vector<int> capacity_;
+  const CostOf& cost_;
+  struct Edge {
+    size_t male;
+    PlanCost cost;
+  };
+  std::vector<std::vector<Edge>> edges_;
+  std::vector<PlanCost> u_, v_;
+  std::vector<int> male_, load_;
+  std::vector<std::vector<size_t>> hensOf_;
+};
+
+}  // namespace
+
 MatingPlan PlanMatings(const std::vector<std::vector<double>>& f, int perMale) {
   MatingPlan plan;
   const size_t males = f.size(), hens = males ? f[0].size() : 0;
   plan.maleOfHen.assign(hens, -1);
   if (males == 0 || hens == 0 || perMale < 1) return plan;
-  // Rows are the hens, columns the males' copies; a hen beyond the copies gets a place of its
-  // own at a cost above any F, so that every hen that can have a male has one.
   const size_t copies = males * static_cast<size_t>(perMale);
-  const size_t n = hens, m = std::max(copies, hens);
-  constexpr double kNoMale = 1e6;
-  // Of plans whose F differ by less than what any table shows, the one with the earlier males.
-  constexpr double kTieBreak = 1e-12;
-  // The F of each hen's young by male, a hen's row at a time (the search reads a hen's row), and
-  // each column's male and tie share: the same figures as ever, read in order.
-  std::vector<double> byHen(n * males);
-  for (size_t male = 0; male < males; ++male)
-    for (size_t hen = 0; hen < n; ++hen) byHen[hen * males + male] = f[male][hen];
-  std::vector<double> tie(m);
-  std::vector<size_t> maleOf(m);
-  for (size_t column = 0; column < m; ++column) {
-    tie[column] = kTieBreak * static_cast<double>(column);
-    maleOf[column] = column / static_cast<size_t>(perMale);
-  }
-  const auto cost = [&](size_t hen, size_t column) {
-    return column < copies ? byHen[hen * males + maleOf[column]] + tie[column] : kNoMale;
+  // Of plans of the same F, the one with the earlier males, and of those the one that gives the
+  // earlier males to the earlier hens: a male's place weighs more on an earlier hen. When there
+  // are more hens than places, the ones left over go to a male that is none, after every male and
+  // at a cost above any F (how many go there is fixed): the latest hens of equal F are left.
+  std::vector<int> capacity(males, perMale);
+  const bool over = hens > copies;
+  if (over) capacity.push_back(static_cast<int>(hens - copies));
+  std::vector<int64_t> steps(males * hens);
+  for (size_t m = 0; m < males; ++m)
+    for (size_t h = 0; h < hens; ++h)
+      steps[h * males + m] = static_cast<int64_t>(std::llround(f[m][h] * kFSteps));
+  const auto cost = [&, hens](size_t h, size_t m) -> PlanCost {
+    const int64_t tie = static_cast<int64_t>(m) * static_cast<int64_t>(hens - h);
+    if (m == males) return {static_cast<int64_t>(2 * kFSteps), tie};
+    return {steps[h * males + m], tie};
   };
-  // The Hungarian method with potentials (rows 1..n, columns 1..m), O(n^2 m).
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  std::vector<double> u(n + 1, 0), v(m + 1, 0);
-  std::vector<size_t> match(m + 1, 0), way(m + 1, 0);
-  // The columns not yet in the tree are kept in order, so that each step looks at them alone and
-  // in the order (and with the figures) it always did.
-  std::vector<size_t> unused, tree;
-  for (size_t i = 1; i <= n; ++i) {
-    match[0] = i;
-    size_t j0 = 0, at = 0;
-    std::vector<double> minv(m + 1, kInf);
-    unused.resize(m);
-    std::iota(unused.begin(), unused.end(), size_t{1});
-    tree.assign(1, 0);
-    do {
-      if (j0 != 0) {
-        unused.erase(unused.begin() + static_cast<std::ptrdiff_t>(at));
-        tree.push_back(j0);
-      }
-      const size_t i0 = match[j0];
-      const double ui = u[i0];
-      double delta = kInf;
-      size_t j1 = 0;
-      for (size_t k = 0; k < unused.size(); ++k) {
-        const size_t j = unused[k];
-        const double current = cost(i0 - 1, j - 1) - ui - v[j];
-        if (current < minv[j]) {
-          minv[j] = current;
-          way[j] = j0;
-        }
-        if (minv[j] < delta) {
-          delta = minv[j];
-          j1 = j;
-          at = k;
-        }
-      }
-      for (size_t j : tree) {
-        u[match[j]] += delta;
-        v[j] -= delta;
-      }
-      for (size_t j : unused) minv[j] -= delta;
-      j0 = j1;
-    } while (match[j0] != 0);
-    do {
-      const size_t j1 = way[j0];
-      match[j0] = match[j1];
-      j0 = j1;
-    } while (j0 != 0);
+  CapacitatedAssignment solver(hens, capacity, cost);
+  // Each hen starts from her least related males, a place that makes some plan possible, and
+  // the male that is none when there is one.
+  // Each hen starts from her least related males (the earliest of equal F first), from the
+  // least related near her place in the list (where the earliest males given to the earliest
+  // hens put her when many are alike), from her place, and from the male that is none when there
+  // is one.
+  constexpr size_t kFirstEdges = 16;
+  std::vector<size_t> order(males);
+  const size_t take = std::min(kFirstEdges, males);
+  const auto first = [&](auto&& before) {
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(take), order.end(),
+                      before);
+  };
+  for (size_t h = 0; h < hens; ++h) {
+    const size_t place = std::min(males - 1, h / static_cast<size_t>(perMale));
+    first([&](size_t a, size_t b) { return cost(h, a) < cost(h, b); });
+    for (size_t k = 0; k < take; ++k) solver.Allow(h, order[k]);
+    const auto distance = [&](size_t m) { return m > place ? m - place : place - m; };
+    first([&](size_t a, size_t b) {
+      const int64_t fa = steps[h * males + a], fb = steps[h * males + b];
+      return fa != fb ? fa < fb : distance(a) != distance(b) ? distance(a) < distance(b) : a < b;
+    });
+    for (size_t k = 0; k < take; ++k) solver.Allow(h, order[k]);
+    solver.Allow(h, over ? males : place);
   }
+  const std::vector<int> maleOf = solver.Solve();
   size_t placed = 0;
-  for (size_t j = 1; j <= m; ++j) {
-    if (match[j] == 0 || j - 1 >= copies) continue;
-    const size_t hen = match[j] - 1;
-    plan.maleOfHen[hen] = static_cast<int>((j - 1) / perMale);
-    plan.meanF += f[(j - 1) / perMale][hen];
+  for (size_t hen = 0; hen < hens; ++hen) {
+    const int m = maleOf[hen];
+    if (m < 0 || static_cast<size_t>(m) >= males) continue;
+    plan.maleOfHen[hen] = m;
+    plan.meanF += f[static_cast<size_t>(m)][hen];
     ++placed;
   }
-  if (placed) plan.meanF /= placed;
+  if (placed) plan.meanF /= static_cast<double>(placed);
   return plan;
 }
 

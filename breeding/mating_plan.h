@@ -52,8 +52,9 @@ struct MatingPlan {
 };
 
 // The assignment of least total F of the young with each male given at most perMale hens, found
-// exactly (the Hungarian method over perMale copies of each male). Of plans whose totals differ
-// by less than 10^-9, the one that uses the earlier males is taken, the same every time.
+// exactly (a shortest augmenting path method over perMale copies of each male). Of plans whose
+// totals differ by less than 10^-9, the one that uses the earlier males, the earlier hens taking
+// the earlier ones, is taken, the same every time.
 MatingPlan PlanMatings(const std::vector<std::vector<double>>& f, int perMale);
 
 // The lines of the plan that the screen, the paper and the tool show alike (code page 437): its

@@ -58,6 +58,90 @@ TEST(MatingPlan, TheLeastInbredPlanOnRandomSmallCasesWithEveryMaleWithinItsHens)
   }
 }
 
+// The Hungarian method over perMale copies of each male, as textbooks give it: the reference the
+// plan is checked against on seasons too large to try every assignment. Returns the least total F
+// over the hens given a male, and how many are.
+std::pair<double, size_t> BestByTheHungarianMethod(const std::vector<std::vector<double>>& f,
+                                                   int perMale) {
+  const size_t males = f.size(), hens = f[0].size(), copies = males * perMale;
+  const size_t n = hens, m = std::max(copies, hens);
+  const auto cost = [&](size_t h, size_t j) { return j < copies ? f[j / perMale][h] : 100.0; };
+  const double inf = 1e18;
+  std::vector<double> u(n + 1), v(m + 1);
+  std::vector<size_t> match(m + 1), way(m + 1);
+  for (size_t i = 1; i <= n; ++i) {
+    match[0] = i;
+    size_t j0 = 0;
+    std::vector<double> minv(m + 1, inf);
+    std::vector<bool> used(m + 1, false);
+    do {
+      used[j0] = true;
+      const size_t i0 = match[j0];
+      double delta = inf;
+      size_t j1 = 0;
+      for (size_t j = 1; j <= m; ++j) {
+        if (used[j]) continue;
+        const double cur = cost(i0 - 1, j - 1) - u[i0] - v[j];
+        if (cur < minv[j]) minv[j] = cur, way[j] = j0;
+        if (minv[j] < delta) delta = minv[j], j1 = j;
+      }
+      for (size_t j = 0; j <= m; ++j)
+        if (used[j])
+          u[match[j]] += delta, v[j] -= delta;
+        else
+          minv[j] -= delta;
+      j0 = j1;
+    } while (match[j0] != 0);
+    do {
+      const size_t j1 = way[j0];
+      match[j0] = match[j1];
+      j0 = j1;
+    } while (j0);
+  }
+  double total = 0;
+  size_t placed = 0;
+  for (size_t j = 1; j <= m; ++j)
+    if (match[j] && j - 1 < copies) total += f[(j - 1) / perMale][match[j] - 1], ++placed;
+  return {total, placed};
+}
+
+// Seasons of dozens of birds, F with many ties as real ones (most pairs unrelated) or few, some
+// with fewer places than hens: the same least total as the Hungarian method, every male within
+// its hens, every hen placed that can be.
+TEST(MatingPlan, TheLeastInbredPlanOnLargerSeasonsAsTheHungarianMethodFindsIt) {
+  std::mt19937 rng(33);
+  for (int trial = 0; trial < 60; ++trial) {
+    const size_t males = 2 + rng() % 30, hens = 1 + rng() % 60;
+    const int perMale = 1 + static_cast<int>(rng() % 3);
+    const unsigned levels = trial % 3 == 0 ? 2 : trial % 3 == 1 ? 9 : 5000;
+    std::vector<std::vector<double>> f(males, std::vector<double>(hens));
+    for (auto& row : f)
+      for (double& x : row) x = (rng() % levels) / 128.0;
+    const MatingPlan plan = PlanMatings(f, perMale);
+    std::vector<int> load(males, 0);
+    double total = 0;
+    size_t placed = 0;
+    for (size_t h = 0; h < hens; ++h) {
+      if (plan.maleOfHen[h] < 0) continue;
+      ++load[plan.maleOfHen[h]];
+      total += f[plan.maleOfHen[h]][h];
+      ++placed;
+    }
+    for (int l : load) EXPECT_LE(l, perMale);
+    const auto [best, bestPlaced] = BestByTheHungarianMethod(f, perMale);
+    EXPECT_EQ(placed, bestPlaced) << trial;
+    EXPECT_EQ(placed, std::min(hens, males * perMale)) << trial;
+    EXPECT_NEAR(total, best, 1e-9) << trial;
+  }
+}
+
+// Of plans of the same F, the earlier males go to the earlier hens.
+TEST(MatingPlan, AllAlikeTheHensTakeTheMalesInOrder) {
+  const std::vector<std::vector<double>> f(4, std::vector<double>(6, 0.125));
+  EXPECT_EQ(PlanMatings(f, 2).maleOfHen, (std::vector<int>{0, 0, 1, 1, 2, 2}));
+  EXPECT_EQ(PlanMatings(f, 1).maleOfHen, (std::vector<int>{0, 1, 2, 3, -1, -1}));
+}
+
 // Greedy, each hen in turn taking her least related free male, pays for it later.
 TEST(MatingPlan, BetterThanTakingTheBestMaleForEachHenInTurn) {
   const std::vector<std::vector<double>> f = {{0.00, 0.01}, {0.02, 0.25}};
