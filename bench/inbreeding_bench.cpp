@@ -124,20 +124,24 @@ void BM_MatingPlan40x40(benchmark::State& state) {
 BENCHMARK(BM_MatingPlan40x40)->Unit(benchmark::kMillisecond);
 
 // The assignment alone on a season of thousands: hens and half as many males (two hens each),
-// F in the steps a pedigree gives (multiples of 1/128), so that ties are many.
+// F in the steps a pedigree gives (multiples of 1/128) from as many levels as the second figure,
+// so that ties are many; at 2 half the pairs are unrelated, as in a club where most are.
 void BM_PlanForThousands(benchmark::State& state) {
   const size_t hens = static_cast<size_t>(state.range(0)), males = hens / 2;
+  const auto levels = static_cast<unsigned>(state.range(1));
   std::mt19937 rng(2026);
   std::vector<std::vector<double>> f(males, std::vector<double>(hens));
   for (auto& row : f)
-    for (double& x : row) x = static_cast<double>(rng() % 40) / 128;
+    for (double& x : row) x = static_cast<double>(rng() % levels) / 128;
   for (auto _ : state) benchmark::DoNotOptimize(PlanMatings(f, 2));
   state.counters["hens"] = static_cast<double>(hens);
 }
 BENCHMARK(BM_PlanForThousands)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->Args({500, 40})
+    ->Args({1000, 40})
+    ->Args({2000, 40})
+    ->Args({2000, 2})
+    ->Args({2000, 1000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
