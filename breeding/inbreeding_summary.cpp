@@ -1,41 +1,80 @@
 #include "breeding/inbreeding_summary.h"
 
+#include "breeding/base_inbreeding.h"
 #include "breeding/kinship.h"
+#include "data/text_field.h"
 #include "text/cp437.h"
 #include "text/spanish_numbers.h"
 
+namespace {
+
+// F and the generations from the F kept for the base; false when a bird is missing or on a loop
+// (the pedigree then tells which).
+bool FromKeptInbreeding(const BirdBaseReader& base, const std::vector<std::string>& keys,
+                        const BaseInbreeding& kept, InbreedingSummary& out) {
+  std::vector<int> nodes;
+  for (const std::string& k : keys) {
+    const int node = kept.NodeOf(base, k);
+    if (node < 0 || kept.OnALoop(node)) return false;
+    nodes.push_back(node);
+  }
+  for (const std::string& k : keys) {
+    const BirdRecord& r = base.At(static_cast<size_t>(base.IndexOf(k)));
+    out.keys.push_back(Trimmed(r.birdKey));
+    out.varieties.push_back(Trimmed(r.variety));
+  }
+  if (keys.size() == 2) {
+    out.f = kept.Kinship(nodes[0], nodes[1]);
+    out.generations = 1 + std::max(kept.Generation(nodes[0]), kept.Generation(nodes[1]));
+  } else {
+    out.f = kept.Inbreeding(nodes[0]);
+    out.generations = kept.Generation(nodes[0]);
+  }
+  return true;
+}
+
+}  // namespace
+
 InbreedingSummary SummarizeInbreeding(const BirdBaseReader& base,
-                                      const std::vector<std::string>& keys, int generations) {
+                                      const std::vector<std::string>& keys, int generations,
+                                      const BaseInbreeding* kept) {
   InbreedingSummary out;
   const bool pair = keys.size() == 2;
   // N generations of the bird's pedigree; of the young's for a pair, whose first generation the
   // male and the hen are.
   const auto depth = [&](int n) { return n == 0 ? -1 : pair ? n - 1 : n; };
-  Pedigree pedigree;
-  if (!pedigree.Load(base, keys, depth(generations), out.error)) {
-    out.outcome = InbreedingSummary::Loop;
-    out.loopKey = pedigree.LoopKey();
-    return out;
-  }
-  std::vector<int> nodes;
-  for (const std::string& k : keys) {
-    nodes.push_back(pedigree.NodeOf(k));
-    if (nodes.back() < 0) {
-      out.outcome = InbreedingSummary::NotInBase;
-      out.missingKey = k;
-      return out;
-    }
-    out.keys.push_back(pedigree.KeyOf(nodes.back()));
-    out.varieties.push_back(pedigree.VarietyOf(nodes.back()));
-  }
   const auto parents = [&](const Pedigree& p) {
     const int first = p.NodeOf(keys[0]);
     return pair ? std::pair{first, p.NodeOf(keys[1])} : std::pair{p.Sire(first), p.Dam(first)};
   };
-  const auto [sire, dam] = parents(pedigree);
-  out.f = pedigree.Kinship(sire, dam);
-  out.generations =
-      pair ? 1 + pedigree.GenerationsUsed({sire, dam}) : pedigree.GenerationsUsed(nodes);
+  Pedigree pedigree;
+  const bool fromKept = kept && generations == 0 && FromKeptInbreeding(base, keys, *kept, out);
+  // The whole pedigree is read only when nothing kept says its F, or when it is short enough for
+  // its common ancestors to be listed whole.
+  if (!fromKept || out.generations <= kCommonAncestorGenerations) {
+    if (!pedigree.Load(base, keys, depth(generations), out.error)) {
+      out.outcome = InbreedingSummary::Loop;
+      out.loopKey = pedigree.LoopKey();
+      return out;
+    }
+  }
+  if (!fromKept) {
+    std::vector<int> nodes;
+    for (const std::string& k : keys) {
+      nodes.push_back(pedigree.NodeOf(k));
+      if (nodes.back() < 0) {
+        out.outcome = InbreedingSummary::NotInBase;
+        out.missingKey = k;
+        return out;
+      }
+      out.keys.push_back(pedigree.KeyOf(nodes.back()));
+      out.varieties.push_back(pedigree.VarietyOf(nodes.back()));
+    }
+    const auto [sire, dam] = parents(pedigree);
+    out.f = pedigree.Kinship(sire, dam);
+    out.generations =
+        pair ? 1 + pedigree.GenerationsUsed({sire, dam}) : pedigree.GenerationsUsed(nodes);
+  }
   Pedigree near;
   const bool whole = out.generations <= kCommonAncestorGenerations;
   if (!whole) {
@@ -107,25 +146,37 @@ std::string SummaryFailure(const InbreedingSummary& s, const BirdNames& names) {
 }
 
 YoungInbreeding InbreedingOfYoung(const BirdBaseReader& base, const std::string& male,
-                                  const std::string& hen) {
+                                  const std::string& hen, const BaseInbreeding* kept) {
   YoungInbreeding y;
   std::vector<std::string> keys;
   for (const std::string& k : {male, hen})
     if (!k.empty()) keys.push_back(k);
   if (keys.empty()) return y;
-  Pedigree pedigree;
-  std::string error;
-  if (!pedigree.Load(base, keys, -1, error)) {
-    y.outcome = YoungInbreeding::Loop;
-    return y;
+  int m = -1, h = -1;
+  if (kept) {
+    m = male.empty() ? -1 : kept->NodeOf(base, male);
+    h = hen.empty() ? -1 : kept->NodeOf(base, hen);
+    if (kept->OnALoop(m) || kept->OnALoop(h)) {
+      y.outcome = YoungInbreeding::Loop;
+      return y;
+    }
   }
-  const int m = pedigree.NodeOf(male), h = pedigree.NodeOf(hen);
+  Pedigree pedigree;
+  if (!kept) {
+    std::string error;
+    if (!pedigree.Load(base, keys, -1, error)) {
+      y.outcome = YoungInbreeding::Loop;
+      return y;
+    }
+    m = pedigree.NodeOf(male);
+    h = pedigree.NodeOf(hen);
+  }
   if (m < 0 && h < 0) {
     y.outcome = YoungInbreeding::NoPedigree;
     return y;
   }
   y.outcome = YoungInbreeding::Known;
-  y.f = pedigree.Kinship(m, h);
+  y.f = kept ? kept->Kinship(m, h) : pedigree.Kinship(m, h);
   return y;
 }
 

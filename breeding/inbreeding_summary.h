@@ -9,6 +9,8 @@
 #include "data/bird_base_reader.h"
 #include "data/bird_name.h"
 
+class BaseInbreeding;
+
 // The common ancestors a breeder looks for stand in the last generations; beyond them every
 // bird of a closed aviary is one, and listing them costs the square of the pedigree.
 constexpr int kCommonAncestorGenerations = 6;
@@ -33,9 +35,11 @@ struct InbreedingSummary {
 };
 
 // One key: the bird's own F; two: the F of the young of that male and hen. Over the whole
-// recorded pedigree, or generations of it (0 for the whole).
+// recorded pedigree, or generations of it (0 for the whole). The F kept for the base, when given,
+// spares working out the whole pedigree's.
 InbreedingSummary SummarizeInbreeding(const BirdBaseReader& base,
-                                      const std::vector<std::string>& keys, int generations = 0);
+                                      const std::vector<std::string>& keys, int generations = 0,
+                                      const BaseInbreeding* kept = nullptr);
 
 // The summary as the screen, the tool and the certificate tell it (code page 437): the bird or
 // the male and the hen, F, the generations, the heading of the common ancestors and each with
@@ -69,6 +73,6 @@ struct YoungInbreeding {
   bool Marked() const { return outcome == Known && IsMarked(f); }
 };
 YoungInbreeding InbreedingOfYoung(const BirdBaseReader& base, const std::string& male,
-                                  const std::string& hen);
+                                  const std::string& hen, const BaseInbreeding* kept = nullptr);
 // "12,50 %", "sin pedigrí", "ciclo"; empty without parents (code page 437).
 std::string YoungInbreedingValue(const YoungInbreeding& y);

@@ -15,19 +15,24 @@ std::string LoopText(const std::string& bird) {
 }
 
 bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
-                    std::string& error, unsigned threads, InbreedingMethod method) {
+                    std::string& error, unsigned threads, InbreedingMethod method,
+                    const BasePedigree* kept) {
   nodes_.clear();
   index_.clear();
   // Breadth first from the birds asked for, so that each bird gets its fewest generations.
   // The parents' keys wait beside the queue, so that each bird is looked up once.
   std::queue<std::pair<int, std::pair<std::string, std::string>>> pending;
+  if (maxDepth >= 0 || (kept && kept->nodeOfRecord.size() != base.Count())) kept = nullptr;
+  std::vector<size_t> records;  // each node's record, when its F is kept
   const auto add = [&](const std::string& key, int depth) -> int {
     const std::string k = TrimRight(key);
     if (k.empty()) return -1;
     auto it = index_.find(k);
     if (it != index_.end()) return it->second;
-    const auto record = base.Find(k);
-    if (!record) return -1;
+    const long place = base.IndexOf(k);
+    if (place < 0) return -1;
+    const BirdRecord* record = &base.At(static_cast<size_t>(place));
+    if (kept) records.push_back(static_cast<size_t>(place));
     const int id = static_cast<int>(nodes_.size());
     nodes_.push_back({k, Trimmed(record->variety), -1, -1, 0, depth});
     index_.emplace(k, id);
@@ -46,7 +51,11 @@ bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& 
     nodes_[id].dam = dam;
   }
   if (!WorkOutGenerations(error)) return false;
-  WorkOutInbreeding(threads, method);
+  if (kept) {
+    TakeKeptInbreeding(*kept, records);
+  } else {
+    WorkOutInbreeding(threads, method);
+  }
   return true;
 }
 
@@ -195,6 +204,30 @@ void Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method) {
                                              : InbreedingMethod::AncestorLists;
 }
 
+void Pedigree::TakeKeptInbreeding(const BasePedigree& kept, const std::vector<size_t>& records) {
+  const size_t n = nodes_.size();
+  links_.resize(n);
+  order_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    links_[i] = {nodes_[i].sire, nodes_[i].dam, nodes_[i].generation};
+    order_[i] = static_cast<int>(i);
+  }
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+    return nodes_[a].generation != nodes_[b].generation
+               ? nodes_[a].generation < nodes_[b].generation
+               : a < b;
+  });
+  inbreeding_.resize(n);
+  mendelian_.resize(n);
+  for (size_t i = 0; i < n; ++i)
+    inbreeding_[i] = kept.f[static_cast<size_t>(kept.nodeOfRecord[records[i]])];
+  for (size_t i = 0; i < n; ++i) {
+    const double fs = links_[i].sire < 0 ? -1 : inbreeding_[links_[i].sire];
+    const double fd = links_[i].dam < 0 ? -1 : inbreeding_[links_[i].dam];
+    mendelian_[i] = 0.5 - (fs + fd) / 4;
+  }
+}
+
 void Pedigree::InbreedingByWindow(const std::vector<int>& lastYoung, size_t width) {
   // The tabular method over a window: a bird takes a row when it has young to come, its kinship
   // with each bird held being half its sire's and half its dam's; it gives the row back after
@@ -293,8 +326,8 @@ void Pedigree::InbreedingByAncestorLists(unsigned threads) {
   }
 }
 
-std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base, unsigned threads,
-                                                  InbreedingMethod method) {
+BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
+                                 InbreedingMethod method) {
   const size_t n = base.Count();
   const unsigned cores = threads ? threads : Cores(8);
   // Each record, dealt out over the cores in turn.
@@ -368,10 +401,31 @@ std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base, un
     p.nodes_[k].generation = 0;
   }
   p.WorkOutInbreeding(threads, method);
+  BasePedigree out;
+  out.nodeOfRecord.assign(nodeOf.begin(), nodeOf.end());
+  out.recordOfNode.assign(recordOf.begin(), recordOf.end());
+  out.sire.resize(nodes);
+  out.dam.resize(nodes);
+  out.generation.resize(nodes);
+  out.f.resize(nodes);
+  out.loop.resize(nodes);
+  for (size_t k = 0; k < nodes; ++k) {
+    out.sire[k] = p.nodes_[k].sire;
+    out.dam[k] = p.nodes_[k].dam;
+    out.generation[k] = p.nodes_[k].generation;
+    out.f[k] = placed[k] ? p.inbreeding_[k] : 0.0;
+    out.loop[k] = !placed[k];
+  }
+  return out;
+}
+
+std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader& base, unsigned threads,
+                                                  InbreedingMethod method) {
+  const BasePedigree p = PedigreeOfEveryBird(base, threads, method);
   std::vector<BirdInbreeding> birds;
-  birds.reserve(nodes);
-  for (size_t k = 0; k < nodes; ++k)
-    birds.push_back({recordOf[k], placed[k] ? p.inbreeding_[k] : 0.0, !placed[k]});
+  birds.reserve(p.Size());
+  for (size_t k = 0; k < p.Size(); ++k)
+    birds.push_back({p.recordOfNode[k], p.f[k], p.loop[k] != 0});
   return birds;
 }
 

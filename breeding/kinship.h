@@ -32,6 +32,19 @@ struct BirdInbreeding {
   double f;
   bool loop;
 };
+// The same pass with what it learnt of the base's pedigree: each record's bird (the node of its
+// key's first record; -1 for a blank key), each bird's record, parents (-1 unknown; cut for a bird
+// on a loop or descending from one), generation and F.
+struct BasePedigree {
+  std::vector<int32_t> nodeOfRecord;
+  std::vector<uint32_t> recordOfNode;
+  std::vector<int32_t> sire, dam, generation;
+  std::vector<double> f;
+  std::vector<uint8_t> loop;
+  size_t Size() const { return recordOfNode.size(); }
+};
+BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads = 0,
+                                 InbreedingMethod method = InbreedingMethod::Cheaper);
 std::vector<BirdInbreeding> InbreedingOfEveryBird(
     const BirdBaseReader& base, unsigned threads = 0,
     InbreedingMethod method = InbreedingMethod::Cheaper);
@@ -46,9 +59,11 @@ class Pedigree {
   // counts as a founder; a negative maxDepth takes the whole recorded pedigree. Then works out
   // every bird's F, over threads threads (0: the machine's cores). False, with the reason in
   // Spanish, when a bird is its own ancestor.
+  // With the base's F kept (made from this base), the whole pedigree takes its F from there.
   bool Load(const BirdBaseReader& base, const std::vector<std::string>& keys, int maxDepth,
             std::string& error, unsigned threads = 0,
-            InbreedingMethod method = InbreedingMethod::Cheaper);
+            InbreedingMethod method = InbreedingMethod::Cheaper,
+            const BasePedigree* kept = nullptr);
   // The method the last Load took.
   InbreedingMethod MethodUsed() const { return used_; }
   // The node of a key loaded; -1 for one that is not in the base.
@@ -88,8 +103,7 @@ class Pedigree {
     int generation = 0;  // 1 + the larger generation of its parents; founders 0
     int depth = 0;       // the fewest generations between it and a bird asked for
   };
-  friend std::vector<BirdInbreeding> InbreedingOfEveryBird(const BirdBaseReader&, unsigned,
-                                                           InbreedingMethod);
+  friend BasePedigree PedigreeOfEveryBird(const BirdBaseReader&, unsigned, InbreedingMethod);
   // Each node's generation; false, with the reason, when a bird is its own ancestor.
   bool WorkOutGenerations(std::string& error);
   // Of two different birds, the one that cannot be an ancestor of the other.
@@ -98,6 +112,8 @@ class Pedigree {
   // The two methods, over order_, filling inbreeding_ and mendelian_.
   void InbreedingByAncestorLists(unsigned threads);
   void InbreedingByWindow(const std::vector<int>& lastYoung, size_t width);
+  // F from the base's, each node's record given.
+  void TakeKeptInbreeding(const BasePedigree& kept, const std::vector<size_t>& records);
   // The contributions of node's ancestors to its genes (L of A = L D L'), from the node up:
   // l holds them, touched lists the nodes given one; the caller clears both for the next use.
   struct Scratch {

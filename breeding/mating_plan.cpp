@@ -8,6 +8,7 @@
 #include <numeric>
 #include <queue>
 
+#include "breeding/base_inbreeding.h"
 #include "breeding/kinship.h"
 #include "data/bird_base.h"
 #include "data/bird_name.h"
@@ -22,29 +23,50 @@
 namespace fs = std::filesystem;
 
 bool BuildMatingTable(const BirdBaseReader& base, const std::vector<std::string>& males,
-                      const std::vector<std::string>& hens, MatingTable& table,
-                      std::string& error) {
+                      const std::vector<std::string>& hens, MatingTable& table, std::string& error,
+                      const BaseInbreeding* kept) {
   table = {};
   table.males = males;
   table.hens = hens;
   std::vector<std::string> all = males;
   all.insert(all.end(), hens.begin(), hens.end());
-  Pedigree pedigree;
-  if (!pedigree.Load(base, all, -1, error)) return false;
-  const auto variety = [&](const std::string& k) {
-    const int n = pedigree.NodeOf(k);
-    return n < 0 ? std::string() : pedigree.VarietyOf(n);
-  };
-  for (const std::string& m : males) table.maleVarieties.push_back(variety(m));
-  for (const std::string& h : hens) table.henVarieties.push_back(variety(h));
-  table.f.assign(males.size(), std::vector<double>(hens.size(), 0));
-  for (size_t h = 0; h < hens.size(); ++h) {
-    const int hen = pedigree.NodeOf(hens[h]);
-    if (hen < 0) continue;  // unknown: unrelated to all
-    const std::vector<double> column = pedigree.KinshipColumn(hen);
-    for (size_t m = 0; m < males.size(); ++m) {
-      const int male = pedigree.NodeOf(males[m]);
-      table.f[m][h] = male < 0 ? 0 : column[male];
+  std::vector<int> maleNodes, henNodes;
+  bool loop = false;
+  if (kept) {
+    for (const std::string& m : males) maleNodes.push_back(kept->NodeOf(base, m));
+    for (const std::string& h : hens) henNodes.push_back(kept->NodeOf(base, h));
+    for (const auto* nodes : {&maleNodes, &henNodes})
+      for (const int n : *nodes) loop = loop || kept->OnALoop(n);
+  }
+  if (kept && !loop) {
+    const auto variety = [&](int node) {
+      return node < 0
+                 ? std::string()
+                 : Trimmed(
+                       base.At(kept->Pedigree().recordOfNode[static_cast<size_t>(node)]).variety);
+    };
+    for (const int n : maleNodes) table.maleVarieties.push_back(variety(n));
+    for (const int n : henNodes) table.henVarieties.push_back(variety(n));
+    table.f = kept->KinshipTable(maleNodes, henNodes);
+  } else {
+    // Nothing kept, or a loop the pedigree names.
+    Pedigree pedigree;
+    if (!pedigree.Load(base, all, -1, error)) return false;
+    const auto variety = [&](const std::string& k) {
+      const int n = pedigree.NodeOf(k);
+      return n < 0 ? std::string() : pedigree.VarietyOf(n);
+    };
+    for (const std::string& m : males) table.maleVarieties.push_back(variety(m));
+    for (const std::string& h : hens) table.henVarieties.push_back(variety(h));
+    table.f.assign(males.size(), std::vector<double>(hens.size(), 0));
+    for (size_t h = 0; h < hens.size(); ++h) {
+      const int hen = pedigree.NodeOf(hens[h]);
+      if (hen < 0) continue;  // unknown: unrelated to all
+      const std::vector<double> column = pedigree.KinshipColumn(hen);
+      for (size_t m = 0; m < males.size(); ++m) {
+        const int male = pedigree.NodeOf(males[m]);
+        table.f[m][h] = male < 0 ? 0 : column[male];
+      }
     }
   }
   table.maleMean.assign(males.size(), 0);

@@ -13,6 +13,8 @@
 #include "data/bird_sexes.h"
 #include "data/pair_record.h"
 
+class BaseInbreeding;
+
 // What a plan is asked for: how many hens a male may take, and the F from which a cell and a
 // pair are marked.
 struct MatingParameters {
@@ -36,8 +38,10 @@ struct MatingTable {
 
 // The table over the candidates' pedigree, one kinship column per hen. False, with the reason in
 // Spanish, when a bird is its own ancestor in the base.
+// The F kept for the base, when given, spares working out the whole pedigree's.
 bool BuildMatingTable(const BirdBaseReader& base, const std::vector<std::string>& males,
-                      const std::vector<std::string>& hens, MatingTable& table, std::string& error);
+                      const std::vector<std::string>& hens, MatingTable& table, std::string& error,
+                      const BaseInbreeding* kept = nullptr);
 
 // The candidates the base does not hold, which count as birds of no known parents (F 0 %): "" when
 // there is none, else "Fuera de la base general: 3 de 11 pájaros (cuentan sin padres conocidos)"

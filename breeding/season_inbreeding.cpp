@@ -16,14 +16,15 @@ std::string Padded(std::string text, size_t width) {
 }  // namespace
 
 std::vector<PairInbreeding> RankPairsByInbreeding(const BirdBaseReader& base,
-                                                  const std::vector<PairRecord>& pairs) {
+                                                  const std::vector<PairRecord>& pairs,
+                                                  const BaseInbreeding* kept) {
   std::vector<PairInbreeding> out;
   for (size_t n = 0; n < pairs.size(); ++n) {
     PairInbreeding row{static_cast<long>(n) + 1,
                        AdultBirdKey(pairs[n].male.ring, pairs[n].male.year),
                        AdultBirdKey(pairs[n].female.ring, pairs[n].female.year),
                        {}};
-    row.young = InbreedingOfYoung(base, row.male, row.hen);
+    row.young = InbreedingOfYoung(base, row.male, row.hen, kept);
     out.push_back(row);
   }
   const auto known = [](const PairInbreeding& r) {

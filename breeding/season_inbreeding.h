@@ -18,7 +18,8 @@ struct PairInbreeding {
 // The cards of a season with the F of their young, highest first (ties by card number), those
 // without any parent in the base last.
 std::vector<PairInbreeding> RankPairsByInbreeding(const BirdBaseReader& base,
-                                                  const std::vector<PairRecord>& pairs);
+                                                  const std::vector<PairRecord>& pairs,
+                                                  const BaseInbreeding* kept = nullptr);
 
 // The list as the screen and the paper show it (code page 437).
 struct SeasonInbreedingLines {

@@ -144,14 +144,16 @@ void PrintCertificate(Program& p, const BirdBaseReader& base, const std::string&
   Pedigree pedigree;
   std::string error;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
-  const bool loaded = pedigree.Load(base, {key}, -1, error);
+  const auto inbreeding = p.inbreedingBases.Open(p.dir, base);
+  const bool loaded = pedigree.Load(base, {key}, -1, error, 0, InbreedingMethod::Cheaper,
+                                    inbreeding ? &inbreeding->Pedigree() : nullptr);
   if (ShowChangedBase(p, base)) return;
   if (!loaded) {
     ShowFailure(p, LoopText(names.Name(pedigree.LoopKey())));
     return;
   }
   const int bird = pedigree.NodeOf(key);
-  const PedigreeHeading heading = CertificateHeading(p.dir, base, names, key);
+  const PedigreeHeading heading = CertificateHeading(p.dir, base, names, key, inbreeding.get());
   std::string text;
   for (const std::string& line : PedigreeCertificateLines(pedigree, bird, heading))
     text += line + "\r\n";

@@ -94,7 +94,8 @@ void ShowInbreeding(Program& p) {
   if (!opened) return;
   const BirdBaseReader& base = *opened;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
-  const InbreedingSummary s = SummarizeInbreeding(base, keys);
+  const auto kept = p.inbreedingBases.Open(p.dir, base);
+  const InbreedingSummary s = SummarizeInbreeding(base, keys, 0, kept.get());
   if (ShowChangedBase(p, base)) return;
   if (s.outcome != InbreedingSummary::Worked) {
     ShowFailure(p, SummaryFailure(s, names));

@@ -79,7 +79,8 @@ bool Work(Program& p, const BirdBaseReader& base, Planner& pl) {
   MakeLists(pl);
   std::string error;
   pl.outsideLine = OutsideTheBaseLine(base, pl.males, pl.hens, &pl.outside);
-  if (!BuildMatingTable(base, pl.males, pl.hens, pl.table, error)) {
+  const auto kept = p.inbreedingBases.Open(p.dir, base);
+  if (!BuildMatingTable(base, pl.males, pl.hens, pl.table, error, kept.get())) {
     ShowFailure(p, error);
     return false;
   }

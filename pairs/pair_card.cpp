@@ -13,6 +13,9 @@
 
 namespace {
 
+// The records of a base whose F a pair screen works out as it opens: a fraction of a second.
+constexpr size_t kCardComputesUpTo = 200000;
+
 constexpr int kSeparators[] = {7, 17, 23, 29, 35, 41};
 
 // A divider across the card: ends and a middle joint at column 41 (none when middle is empty).
@@ -151,14 +154,24 @@ void ShowCardWarning(Program& p, const PairRecord& pair, const CardSeason& seaso
 }
 
 CardBirdBase::CardBirdBase(Program& p)
-    : p_(p), previous_(p.pairBase), previousStale_(p.pairBaseStale) {
+    : p_(p),
+      previous_(p.pairBase),
+      previousInbreeding_(p.pairInbreeding),
+      previousStale_(p.pairBaseStale) {
   base_ = p.birdBases.Open(p.dir, nullptr, false);
-  if (!base_->Failed()) p.pairBase = base_.get();
+  if (!base_->Failed()) {
+    p.pairBase = base_.get();
+    // The base's F when kept, or quick to work out; else each card works out its own pedigree's
+    // (the Consanguinidad screen, the plan and the tools keep it for the next time).
+    inbreeding_ = p.inbreedingBases.Open(p.dir, *base_, nullptr, kCardComputesUpTo);
+    p.pairInbreeding = inbreeding_.get();
+  }
   p.pairBaseStale = BirdBaseIsStale(p.dir);
 }
 
 CardBirdBase::~CardBirdBase() {
   p_.pairBase = previous_;
+  p_.pairInbreeding = previousInbreeding_;
   p_.pairBaseStale = previousStale_;
 }
 
@@ -167,7 +180,7 @@ void ShowYoungInbreeding(Program& p) {
   const PairRecord& pair = p.CurrentPair;
   const std::string male = AdultBirdKey(pair.male.ring, pair.male.year);
   const std::string hen = AdultBirdKey(pair.female.ring, pair.female.year);
-  const YoungInbreeding young = InbreedingOfYoung(*p.pairBase, male, hen);
+  const YoungInbreeding young = InbreedingOfYoung(*p.pairBase, male, hen, p.pairInbreeding);
   const std::string value = YoungInbreedingValue(young);
   const std::string text = value.empty()                             ? value
                            : young.outcome == YoungInbreeding::Known ? Tx("F crías ") + value

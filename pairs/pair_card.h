@@ -41,7 +41,9 @@ class CardBirdBase {
  private:
   Program& p_;
   std::shared_ptr<const BirdBaseReader> base_;
+  std::shared_ptr<const BaseInbreeding> inbreeding_;
   const BirdBaseReader* previous_;
+  const BaseInbreeding* previousInbreeding_;
   bool previousStale_;
 };
 

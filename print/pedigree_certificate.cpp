@@ -50,8 +50,9 @@ std::map<int, char> RepeatedAncestors(const std::vector<int>& nodes) {
 }  // namespace
 
 PedigreeHeading CertificateHeading(const std::filesystem::path& dir, const BirdBaseReader& base,
-                                   const BirdNames& names, const std::string& key) {
-  PedigreeHeading h{names.Split(key).breeder, {}, names, SummarizeInbreeding(base, {key})};
+                                   const BirdNames& names, const std::string& key,
+                                   const BaseInbreeding* kept) {
+  PedigreeHeading h{names.Split(key).breeder, {}, names, SummarizeInbreeding(base, {key}, 0, kept)};
   char today[32];
   const std::time_t now = std::time(nullptr);
   std::tm local{};

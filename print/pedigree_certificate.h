@@ -21,7 +21,8 @@ struct PedigreeHeading {
 // The heading of a bird's certificate: its breeder as enrolled, today's date, its F and common
 // ancestors.
 PedigreeHeading CertificateHeading(const std::filesystem::path& dir, const BirdBaseReader& base,
-                                   const BirdNames& names, const std::string& key);
+                                   const BirdNames& names, const std::string& key,
+                                   const BaseInbreeding* kept = nullptr);
 
 // The certificate's PDF; false, with the reason in Spanish, when it could not be made.
 bool PedigreeCertificatePdf(const Pedigree& pedigree, int bird, const PedigreeHeading& heading,

@@ -37,7 +37,8 @@ void ShowPairInbreeding(Program& p) {
   const BirdBaseReader& base = *opened;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
   const SeasonInbreedingLines report = SeasonInbreedingReport(
-      RankPairsByInbreeding(base, pairs), names, Trimmed(number), std::string(year, 4));
+      RankPairsByInbreeding(base, pairs, p.inbreedingBases.Open(p.dir, base).get()), names,
+      Trimmed(number), std::string(year, 4));
   const std::vector<std::string>& lines = report.rows;
 
   const bool stale = BirdBaseIsStale(p.dir);

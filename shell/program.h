@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "breeding/base_inbreeding.h"
 #include "data/bird_base_reader.h"
 #include "data/breeder_record.h"
 #include "data/pair_record.h"
@@ -33,8 +34,11 @@ struct Program {
   Spinner placedSpinner{0, 0};  // AdvanceSpinnerAt: its own place and cycle
   // The bird base as last opened: every screen and look-up opens it through here.
   BirdBaseShelf birdBases;
+  // The F of every bird of that base, worked out once and kept beside it.
+  BaseInbreedingShelf inbreedingBases;
   // The bird base while a pair screen runs, opened once for the inbreeding on every card shown,
   // and whether it was out of date then.
   const BirdBaseReader* pairBase = nullptr;
+  const BaseInbreeding* pairInbreeding = nullptr;  // its F, when at hand
   bool pairBaseStale = false;
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "breeding/base_inbreeding.h"
 #include "breeding/inbreeding_summary.h"
 #include "breeding/kinship.h"
 #include "breeding/mating_plan.h"
@@ -174,7 +175,15 @@ int InbreedingOfAll(const Arguments& a) {
   const BirdBaseReader base(a.dir, nullptr, false);
   if (base.Failed()) return Fail(c, Show(base.Error()));
   WarnOfStaleBase(c, a.dir);
-  const std::vector<BirdInbreeding> birds = InbreedingOfEveryBird(base);
+  // Worked out once and kept beside the base for every later question.
+  const auto kept = BaseInbreeding::Open(a.dir, base);
+  std::vector<BirdInbreeding> birds;
+  if (kept) {
+    const BasePedigree& p = kept->Pedigree();
+    birds.reserve(p.Size());
+    for (size_t k = 0; k < p.Size(); ++k)
+      birds.push_back({p.recordOfNode[k], p.f[k], p.loop[k] != 0});
+  }
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
   const auto key = [&](const BirdInbreeding& b) {
     return std::string_view(base.At(b.record).birdKey, 15);
@@ -258,7 +267,8 @@ int Inbreeding(const Arguments& a) {
   if (base.Failed()) return Fail(c, Show(base.Error()));
   WarnOfStaleBase(c, a.dir);
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
-  const InbreedingSummary s = SummarizeInbreeding(base, keys, a.generations);
+  const auto kept = a.generations ? nullptr : BaseInbreeding::Open(a.dir, base);
+  const InbreedingSummary s = SummarizeInbreeding(base, keys, a.generations, kept.get());
   if (s.outcome != InbreedingSummary::Worked) return Fail(c, Show(SummaryFailure(s, names)));
   const InbreedingLines lines = SummaryLines(s, names);
   for (const std::string& bird : lines.birds) std::cout << Show(bird) << "\n";
@@ -280,9 +290,11 @@ int PedigreeCertificate(const Arguments& a) {
   if (base.Failed()) return Fail(c, Show(base.Error()));
   WarnOfStaleBase(c, a.dir);
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
+  const auto kept = BaseInbreeding::Open(a.dir, base);
   Pedigree pedigree;
   std::string error;
-  if (!pedigree.Load(base, {key}, -1, error))
+  if (!pedigree.Load(base, {key}, -1, error, 0, InbreedingMethod::Cheaper,
+                     kept ? &kept->Pedigree() : nullptr))
     return Fail(c, Show(LoopText(names.Name(pedigree.LoopKey()))));
   const int bird = pedigree.NodeOf(key);
   if (bird < 0)
@@ -290,8 +302,8 @@ int PedigreeCertificate(const Arguments& a) {
   const fs::path out =
       a.output.empty() ? fs::path("pedigri-" + Show(TrimRight(key)) + ".pdf") : fs::path(a.output);
   std::string pdf;
-  if (!PedigreeCertificatePdf(pedigree, bird, CertificateHeading(a.dir, base, names, key), pdf,
-                              error))
+  if (!PedigreeCertificatePdf(pedigree, bird,
+                              CertificateHeading(a.dir, base, names, key, kept.get()), pdf, error))
     return Fail(c, "no se puede crear el certificado: " + Show(error));
   OutputFile file(out);
   if (!file.Write(pdf) || !file.Commit())
@@ -415,7 +427,8 @@ int MatingPlanCommand(const Arguments& a) {
     std::cout << Show(outside) << "\n\n";
   MatingTable table;
   std::string error;
-  if (!BuildMatingTable(base, candidates.males, candidates.hens, table, error))
+  const auto kept = BaseInbreeding::Open(a.dir, base);
+  if (!BuildMatingTable(base, candidates.males, candidates.hens, table, error, kept.get()))
     return Fail(c, Show(error));
   const MatingPlan plan = PlanMatings(table.f, a.plan.perMale);
   for (const std::string& line : MatingPlanLines(table, plan, a.plan, names))

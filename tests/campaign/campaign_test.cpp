@@ -16,6 +16,7 @@
 
 #include "breeders/criador.h"
 #include "breeders/enrolment.h"
+#include "breeding/base_inbreeding.h"
 #include "data/bird_base.h"
 #include "data/bird_base_origin.h"
 #include "data/record_file.h"
@@ -216,6 +217,9 @@ std::map<std::string, std::string> DataFiles(const fs::path& dir, const std::str
   std::map<std::string, std::string> files = Files(dir);
   files.erase(kLockFile);
   if (!output.empty()) files.erase(output);
+  // The F kept beside the base is worked out again whenever it is missing or not the base's: a
+  // write of it that fails costs time, never data. Its own tests check it is whole or absent.
+  files.erase(kBaseInbreedingFile);
   // What the base was made from holds when each season file was written: each run writes them
   // anew, so only the files and their sizes are compared.
   if (auto origin = files.find(kBirdBaseOriginFile); origin != files.end()) {
