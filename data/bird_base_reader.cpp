@@ -46,6 +46,28 @@ FileIdentity IdentityOf(const struct stat& st) {
           static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
+constexpr char kSortedMagic[8] = {'Z', 'O', 'R', 'V', 'E', 'L', 'O', '1'};
+
+struct SortedNote {
+  char magic[8];
+  FileIdentity base;
+};
+
+// The regeneration's note says this very file is in order.
+bool NotedSorted(const fs::path& dir, const FileIdentity& identity) {
+  const auto path = DataFilePath(dir, kSortedBaseFile);
+  if (!path) return false;
+  const int fd = sys::Open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  SortedNote note{};
+  const bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == sizeof note &&
+                    ::read(fd, &note, sizeof note) == static_cast<ssize_t>(sizeof note);
+  ::close(fd);
+  return read && std::memcmp(note.magic, kSortedMagic, sizeof kSortedMagic) == 0 &&
+         note.base == identity;
+}
+
 }  // namespace
 
 bool KeyFieldEquals(const char (&field)[15], std::string_view wanted) {
@@ -80,7 +102,8 @@ BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool cre
   count_ = static_cast<size_t>(st.st_size) / kBirdRecordSize;
   if (count_ > 0) {
     mapSize_ = count_ * kBirdRecordSize;
-    map_ = ::mmap(nullptr, mapSize_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Pages come in as they are read: a look-up reads a few of them.
+    map_ = ::mmap(nullptr, mapSize_, PROT_READ, MAP_PRIVATE, fd, 0);
     if (map_ == MAP_FAILED) {
       map_ = nullptr;
       count_ = 0;
@@ -92,6 +115,7 @@ BirdBaseReader::BirdBaseReader(const fs::path& dir, Progress* progress, bool cre
   records_ = static_cast<const BirdRecord*>(map_);
   if (map_) guard_ = mapped_file_guard::Guard(map_, mapSize_);
 
+  if (identity_ && NotedSorted(dir, *identity_)) return;
   // The order of the keys, checked pair by pair.
   constexpr size_t kTickEvery = 1024;
   for (size_t i = 1; i < count_ && sorted_; ++i) {
@@ -193,6 +217,17 @@ std::shared_ptr<const BirdBaseReader> BirdBaseShelf::Open(const fs::path& dir, P
     kept_.reset();
   }
   return opened;
+}
+
+void NoteSortedBase(const fs::path& dir) {
+  const auto path = DataFilePath(dir, kBirdBaseFile);
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  SortedNote note{};
+  std::memcpy(note.magic, kSortedMagic, sizeof kSortedMagic);
+  note.base = IdentityOf(st);
+  std::string error;
+  ReplaceDataFile(dir, kSortedBaseFile, &note, sizeof note, error);
 }
 
 std::optional<BirdRecord> LookUpBird(const fs::path& dir, std::string_view key) {

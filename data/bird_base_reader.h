@@ -27,7 +27,8 @@ struct FileIdentity {
 class BirdBaseReader {
  public:
   // Opens the base (creating it empty when it does not exist, as every opening does) and checks
-  // its order in one pass, ticking progress as it goes.
+  // its order in one pass, ticking progress as it goes, unless the regeneration noted that this
+  // very file is in order: then nothing of it is read before the first look-up.
   // A reader that must write nothing passes create false: an absent base is then only empty.
   explicit BirdBaseReader(const std::filesystem::path& dir, Progress* progress = nullptr,
                           bool create = true);
@@ -82,6 +83,13 @@ class BirdBaseShelf {
   std::filesystem::path dir_;
   std::shared_ptr<const BirdBaseReader> kept_;
 };
+
+// Beside a base the regeneration wrote: that base file (its identity) is in key order, so that an
+// opening need not read the whole file to know it.
+constexpr const char* kSortedBaseFile = "zorvel-base-ordenada.dat";
+// Notes that the base of dir, as it is now, is in key order; a note that cannot be written only
+// costs the next opening the check.
+void NoteSortedBase(const std::filesystem::path& dir);
 
 // True when the 15-byte field without trailing blanks (or zero bytes) equals wanted.
 bool KeyFieldEquals(const char (&field)[15], std::string_view wanted);

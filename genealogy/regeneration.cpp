@@ -8,6 +8,7 @@
 
 #include "data/bird_base.h"
 #include "data/bird_base_origin.h"
+#include "data/bird_base_reader.h"
 #include "data/breeder_file.h"
 #include "data/cores.h"
 #include "data/pair_record.h"
@@ -233,5 +234,6 @@ bool RebuildBirdBase(const fs::path& dir, long firstYear, long lastYear,
             set.Reason() + ".";
     return false;
   }
+  NoteSortedBase(dir);  // written sorted: later openings need not check it
   return true;
 }

@@ -220,6 +220,7 @@ std::map<std::string, std::string> DataFiles(const fs::path& dir, const std::str
   // The F kept beside the base is worked out again whenever it is missing or not the base's: a
   // write of it that fails costs time, never data. Its own tests check it is whole or absent.
   files.erase(kBaseInbreedingFile);
+  files.erase(kSortedBaseFile);  // likewise: without it, an opening checks the order
   // What the base was made from holds when each season file was written: each run writes them
   // anew, so only the files and their sizes are compared.
   if (auto origin = files.find(kBirdBaseOriginFile); origin != files.end()) {

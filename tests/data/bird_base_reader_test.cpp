@@ -176,3 +176,32 @@ TEST(BirdBaseReaderTest, ABaseCutUnderTheReaderIsToldNotACrash) {
   EXPECT_FALSE(again.Changed());
   std::filesystem::remove_all(dir);
 }
+
+// The note that a base is in order holds for the very file it was written for: a base put in its
+// place afterwards, or a note copied from elsewhere, is checked again.
+TEST(BirdBaseReaderTest, TheNoteOfAnOrderedBaseHoldsForItsOwnFileOnly) {
+  const std::filesystem::path dir = MakeTempDir();
+  const auto write = [&](const std::vector<std::string>& keys) {
+    std::string bytes;
+    for (const std::string& k : keys) bytes += Bytes(MakeBirdRecord(k, "v" + k, "", ""));
+    std::ofstream(dir / kBirdBaseFile, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  write({"A1", "B2", "C3"});
+  NoteSortedBase(dir);
+  ASSERT_TRUE(std::filesystem::exists(dir / kSortedBaseFile));
+  EXPECT_TRUE(BirdBaseReader(dir).Sorted());
+  // Another base, out of order, in the same place: the note is not its own.
+  std::filesystem::remove(dir / kBirdBaseFile);
+  write({"C3", "A1", "B2", "A1"});
+  {
+    const BirdBaseReader base(dir);
+    EXPECT_FALSE(base.Sorted());
+    ASSERT_TRUE(base.Find("A1"));
+    EXPECT_EQ(base.IndexOf("A1"), 1);
+    EXPECT_EQ(base.IndexOf("C3"), 0);
+  }
+  // A note of another size or kind is no note.
+  std::ofstream(dir / kSortedBaseFile, std::ios::binary | std::ios::trunc) << "ZORVELO1";
+  EXPECT_FALSE(BirdBaseReader(dir).Sorted());
+  std::filesystem::remove_all(dir);
+}
