@@ -214,8 +214,9 @@ std::shared_ptr<const BaseInbreeding> BaseInbreeding::Open(const fs::path& dir,
   if (base.Identity())
     if (auto kept = Read(dir, base)) return kept;
   if (base.Count() > computeUpTo) return nullptr;
-  if (progress) progress->Tick();
-  auto worked = std::make_shared<BaseInbreeding>(PedigreeOfEveryBird(base),
+  BasePedigree pedigree = PedigreeOfEveryBird(base, 0, InbreedingMethod::Cheaper, progress);
+  if (pedigree.stopped) return nullptr;
+  auto worked = std::make_shared<BaseInbreeding>(std::move(pedigree),
                                                  base.Identity().value_or(FileIdentity{}));
   if (base.Identity() && !base.Changed()) worked->Write(dir);
   return worked;

@@ -21,8 +21,9 @@ constexpr const char* kBaseInbreedingFile = "zorvel-consanguinidad.dat";
 class BaseInbreeding {
  public:
   // From the file when it was made from this very base, else worked out and written there (a
-  // folder that takes no file gets it worked out all the same). Null for a base that failed, and
-  // for one of more records than computeUpTo that has no such file.
+  // folder that takes no file gets it worked out all the same), telling progress how far it is.
+  // Null for a base that failed, for one of more records than computeUpTo that has no such file,
+  // and when progress asked to stop.
   static std::shared_ptr<const BaseInbreeding> Open(const std::filesystem::path& dir,
                                                     const BirdBaseReader& base,
                                                     Progress* progress = nullptr,

@@ -1,6 +1,7 @@
 #include "breeding/kinship.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <queue>
 #include <unordered_map>
@@ -132,7 +133,7 @@ constexpr size_t kScratchBytes = size_t{256} << 20;
 
 }  // namespace
 
-void Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method) {
+bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Progress* progress) {
   const size_t n = nodes_.size();
   links_.resize(n);
   for (size_t i = 0; i < n; ++i) links_[i] = {nodes_[i].sire, nodes_[i].dam, nodes_[i].generation};
@@ -195,13 +196,10 @@ void Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method) {
       if (2 * windowCost < listsCost) method = InbreedingMethod::Window;
     }
   }
-  if (method == InbreedingMethod::Window && width * width > 0) {
-    InbreedingByWindow(lastYoung, width);
-  } else {
-    InbreedingByAncestorLists(threads);
-  }
-  used_ = method == InbreedingMethod::Window ? InbreedingMethod::Window
-                                             : InbreedingMethod::AncestorLists;
+  used_ = method == InbreedingMethod::Window && width > 0 ? InbreedingMethod::Window
+                                                          : InbreedingMethod::AncestorLists;
+  return used_ == InbreedingMethod::Window ? InbreedingByWindow(lastYoung, width, progress)
+                                           : InbreedingByAncestorLists(threads, progress);
 }
 
 void Pedigree::TakeKeptInbreeding(const BasePedigree& kept, const std::vector<size_t>& records) {
@@ -228,7 +226,8 @@ void Pedigree::TakeKeptInbreeding(const BasePedigree& kept, const std::vector<si
   }
 }
 
-void Pedigree::InbreedingByWindow(const std::vector<int>& lastYoung, size_t width) {
+bool Pedigree::InbreedingByWindow(const std::vector<int>& lastYoung, size_t width,
+                                  Progress* progress) {
   // The tabular method over a window: a bird takes a row when it has young to come, its kinship
   // with each bird held being half its sire's and half its dam's; it gives the row back after
   // its last young. F of a bird is the kinship of its parents, both still held.
@@ -236,7 +235,12 @@ void Pedigree::InbreedingByWindow(const std::vector<int>& lastYoung, size_t widt
   std::vector<double> k(width * width, 0);
   std::vector<size_t> slot(n, 0), free;
   size_t high = 0;
+  constexpr size_t kAskEvery = 4096;
   for (size_t p = 0; p < n; ++p) {
+    if (progress && p % kAskEvery == 0) {
+      progress->Step(p, n);
+      if (progress->Stopped()) return false;
+    }
     const int i = order_[p];
     const Links& bird = links_[i];
     const double* rs = bird.sire >= 0 ? &k[slot[bird.sire] * width] : nullptr;
@@ -272,13 +276,25 @@ void Pedigree::InbreedingByWindow(const std::vector<int>& lastYoung, size_t widt
     if (bird.dam >= 0 && bird.dam != bird.sire && lastYoung[bird.dam] == static_cast<int>(p))
       free.push_back(slot[bird.dam]);
   }
+  return true;
 }
 
-void Pedigree::InbreedingByAncestorLists(unsigned threads) {
+bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
   // Meuwissen and Luo: F of a bird is the sum over it and its ancestors of L^2 D, less one, with
   // D = 1/2 - (F of sire + F of dam) / 4 and F of an unknown parent -1. Birds are taken oldest
   // first, so every ancestor's D is known; full siblings share their F.
   const size_t n = nodes_.size();
+  // The walks run over the birds renumbered in that order: a generation's birds lie together,
+  // so that a walk up the pedigree reads memory near what it read last.
+  std::vector<int> position(n);
+  for (size_t p = 0; p < n; ++p) position[static_cast<size_t>(order_[p])] = static_cast<int>(p);
+  std::vector<Links> up(n);
+  for (size_t p = 0; p < n; ++p) {
+    const Links& b = links_[static_cast<size_t>(order_[p])];
+    up[p] = {b.sire < 0 ? -1 : position[static_cast<size_t>(b.sire)],
+             b.dam < 0 ? -1 : position[static_cast<size_t>(b.dam)], b.generation};
+  }
+  std::vector<double> f(n, 0), d(n, 1);
   // A generation's birds depend only on earlier ones: its families are worked out side by side
   // on the machine's cores, one of each set of full siblings, each thread with its own scratch.
   // Each thread's scratch holds a double per bird: on a large base, fewer threads.
@@ -287,47 +303,92 @@ void Pedigree::InbreedingByAncestorLists(unsigned threads) {
       threads ? threads : Cores(static_cast<unsigned>(std::min<size_t>(16, affordable)));
   std::vector<Scratch> scratch(cores);
   for (Scratch& sc : scratch) sc.l.assign(n, 0);
+  // The contributions of a family's ancestors, a generation at a time from the family up.
+  const auto walk = [&](int bird, Scratch& sc) {
+    const int top = up[static_cast<size_t>(bird)].generation;
+    if (sc.byGeneration.size() < static_cast<size_t>(top) + 1) sc.byGeneration.resize(top + 1);
+    sc.l[static_cast<size_t>(bird)] = 1;
+    sc.touched.push_back(bird);
+    sc.byGeneration[static_cast<size_t>(top)].push_back(bird);
+    for (int g = top; g >= 0; --g) {
+      std::vector<int>& birds = sc.byGeneration[static_cast<size_t>(g)];
+      for (size_t k = 0; k < birds.size(); ++k) {
+        const Links& j = up[static_cast<size_t>(birds[k])];
+        const double half = sc.l[static_cast<size_t>(birds[k])] / 2;
+        for (const int parent : {j.sire, j.dam}) {
+          if (parent < 0) continue;
+          double& lp = sc.l[static_cast<size_t>(parent)];
+          if (lp == 0) {
+            sc.touched.push_back(parent);
+            sc.byGeneration[static_cast<size_t>(up[static_cast<size_t>(parent)].generation)]
+                .push_back(parent);
+          }
+          lp += half;
+        }
+      }
+      birds.clear();
+    }
+  };
+  // Every family counted first, so that the progress can tell how far the work is.
+  size_t familiesInAll = 0;
+  for (size_t k = 0; k < n; ++k)
+    familiesInAll += up[k].sire >= 0 && up[k].dam >= 0 &&
+                     !(k > 0 && up[k - 1].sire == up[k].sire && up[k - 1].dam == up[k].dam &&
+                       up[k - 1].generation == up[k].generation);
+  std::atomic<size_t> done{0};
+  std::atomic<bool> stop{false};
   std::vector<int> families;
   for (size_t begin = 0; begin < n;) {
+    if (stop) return false;
     size_t end = begin;
-    while (end < n && links_[order_[end]].generation == links_[order_[begin]].generation) ++end;
+    while (end < n && up[end].generation == up[begin].generation) ++end;
     families.clear();
     for (size_t k = begin; k < end; ++k) {
-      const Links& bird = links_[order_[k]];
-      const double fs = bird.sire < 0 ? -1 : inbreeding_[bird.sire];
-      const double fd = bird.dam < 0 ? -1 : inbreeding_[bird.dam];
-      mendelian_[order_[k]] = 0.5 - (fs + fd) / 4;
+      const Links& bird = up[k];
+      const double fs = bird.sire < 0 ? -1 : f[static_cast<size_t>(bird.sire)];
+      const double fd = bird.dam < 0 ? -1 : f[static_cast<size_t>(bird.dam)];
+      d[k] = 0.5 - (fs + fd) / 4;
       const bool known = bird.sire >= 0 && bird.dam >= 0;
-      const bool sibling = k > begin && links_[order_[k - 1]].sire == bird.sire &&
-                           links_[order_[k - 1]].dam == bird.dam;
-      if (known && !sibling) families.push_back(order_[k]);
+      const bool sibling = k > begin && up[k - 1].sire == bird.sire && up[k - 1].dam == bird.dam;
+      if (known && !sibling) families.push_back(static_cast<int>(k));
     }
     const auto work = [&](Scratch& sc, size_t first, size_t step) {
-      for (size_t f = first; f < families.size(); f += step) {
-        GeneContributions(families[f], sc);
+      for (size_t i = first; i < families.size() && !stop; i += step) {
+        // The calling thread tells and asks the progress.
+        if (progress && first == 0) {
+          progress->Step(done, familiesInAll);
+          if (progress->Stopped()) stop = true;
+        }
+        ++done;
+        walk(families[i], sc);
         double sum = 0;
-        for (int j : sc.touched) {
-          sum += sc.l[j] * sc.l[j] * mendelian_[j];
-          sc.l[j] = 0;
+        for (const int j : sc.touched) {
+          sum += sc.l[static_cast<size_t>(j)] * sc.l[static_cast<size_t>(j)] *
+                 d[static_cast<size_t>(j)];
+          sc.l[static_cast<size_t>(j)] = 0;
         }
         sc.touched.clear();
-        inbreeding_[families[f]] = sum - 1;
+        f[static_cast<size_t>(families[i])] = sum - 1;
       }
     };
     const unsigned parts = families.size() >= 64 ? cores : 1;
     OnCores(parts, [&](unsigned t) { work(scratch[t], t, parts); });
-    for (size_t k = begin + 1; k < end; ++k) {
-      const Links& bird = links_[order_[k]];
-      if (bird.sire >= 0 && bird.dam >= 0 && links_[order_[k - 1]].sire == bird.sire &&
-          links_[order_[k - 1]].dam == bird.dam)
-        inbreeding_[order_[k]] = inbreeding_[order_[k - 1]];
-    }
+    for (size_t k = begin + 1; k < end; ++k)
+      if (up[k].sire >= 0 && up[k].dam >= 0 && up[k - 1].sire == up[k].sire &&
+          up[k - 1].dam == up[k].dam)
+        f[k] = f[k - 1];
     begin = end;
   }
+  if (stop) return false;
+  for (size_t p = 0; p < n; ++p) {
+    inbreeding_[static_cast<size_t>(order_[p])] = f[p];
+    mendelian_[static_cast<size_t>(order_[p])] = d[p];
+  }
+  return true;
 }
 
 BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
-                                 InbreedingMethod method) {
+                                 InbreedingMethod method, Progress* progress) {
   const size_t n = base.Count();
   const unsigned cores = threads ? threads : Cores(8);
   // Each record, dealt out over the cores in turn.
@@ -400,8 +461,11 @@ BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
     p.nodes_[k].sire = p.nodes_[k].dam = -1;
     p.nodes_[k].generation = 0;
   }
-  p.WorkOutInbreeding(threads, method);
   BasePedigree out;
+  if (!p.WorkOutInbreeding(threads, method, progress)) {
+    out.stopped = true;
+    return out;
+  }
   out.nodeOfRecord.assign(nodeOf.begin(), nodeOf.end());
   out.recordOfNode.assign(recordOf.begin(), recordOf.end());
   out.sire.resize(nodes);

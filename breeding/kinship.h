@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/bird_base_reader.h"
+#include "data/progress.h"
 
 // A bird's pedigree as far as it is recorded (or to a number of generations): unknown parents
 // (a blank key, or a key not in the base) are unrelated founders.
@@ -41,10 +42,13 @@ struct BasePedigree {
   std::vector<int32_t> sire, dam, generation;
   std::vector<double> f;
   std::vector<uint8_t> loop;
+  bool stopped = false;  // the progress asked to stop: nothing else holds
   size_t Size() const { return recordOfNode.size(); }
 };
+// Progress is told and asked on the calling thread.
 BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads = 0,
-                                 InbreedingMethod method = InbreedingMethod::Cheaper);
+                                 InbreedingMethod method = InbreedingMethod::Cheaper,
+                                 Progress* progress = nullptr);
 std::vector<BirdInbreeding> InbreedingOfEveryBird(
     const BirdBaseReader& base, unsigned threads = 0,
     InbreedingMethod method = InbreedingMethod::Cheaper);
@@ -103,15 +107,17 @@ class Pedigree {
     int generation = 0;  // 1 + the larger generation of its parents; founders 0
     int depth = 0;       // the fewest generations between it and a bird asked for
   };
-  friend BasePedigree PedigreeOfEveryBird(const BirdBaseReader&, unsigned, InbreedingMethod);
+  friend BasePedigree PedigreeOfEveryBird(const BirdBaseReader&, unsigned, InbreedingMethod,
+                                          Progress*);
   // Each node's generation; false, with the reason, when a bird is its own ancestor.
   bool WorkOutGenerations(std::string& error);
   // Of two different birds, the one that cannot be an ancestor of the other.
   int Younger(int a, int b) const;
-  void WorkOutInbreeding(unsigned threads, InbreedingMethod method);
+  // False when progress asked to stop.
+  bool WorkOutInbreeding(unsigned threads, InbreedingMethod method, Progress* progress = nullptr);
   // The two methods, over order_, filling inbreeding_ and mendelian_.
-  void InbreedingByAncestorLists(unsigned threads);
-  void InbreedingByWindow(const std::vector<int>& lastYoung, size_t width);
+  bool InbreedingByAncestorLists(unsigned threads, Progress* progress);
+  bool InbreedingByWindow(const std::vector<int>& lastYoung, size_t width, Progress* progress);
   // F from the base's, each node's record given.
   void TakeKeptInbreeding(const BasePedigree& kept, const std::vector<size_t>& records);
   // The contributions of node's ancestors to its genes (L of A = L D L'), from the node up:

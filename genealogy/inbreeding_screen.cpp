@@ -83,23 +83,29 @@ void ShowResult(Program& p, const InbreedingLines& lines, bool stale) {
 void ShowInbreeding(Program& p) {
   std::vector<SequenceField> fields = {{7, 17, 4, 4, ""}, {7, 31, 7, 7, ""}, {7, 44, 4, 4, ""},
                                        {9, 17, 4, 4, ""}, {9, 31, 7, 7, ""}, {9, 44, 4, 4, ""}};
-  DrawInput(p);
-  if (!RunFieldSequence(p, fields, SearchFormRule)) return;
-  std::vector<std::string> keys = {SearchBirdKey(fields[0].text, fields[1].text, fields[2].text)};
-  const std::string hen = SearchBirdKey(fields[3].text, fields[4].text, fields[5].text);
-  if (!hen.empty()) keys.push_back(hen);
-  PrintAt(p, 12, 21, "Calculando... Espera un momento, por favor.");
-  p.console.Present();
-  const auto opened = OpenBirdBaseFor(p, nullptr, false);
-  if (!opened) return;
-  const BirdBaseReader& base = *opened;
-  const BirdNames names = BirdNames::OfDataDirectory(p.dir);
-  const auto kept = p.inbreedingBases.Open(p.dir, base);
-  const InbreedingSummary s = SummarizeInbreeding(base, keys, 0, kept.get());
-  if (ShowChangedBase(p, base)) return;
-  if (s.outcome != InbreedingSummary::Worked) {
-    ShowFailure(p, SummaryFailure(s, names));
+  for (;;) {
+    DrawInput(p);
+    if (!RunFieldSequence(p, fields, SearchFormRule)) return;
+    std::vector<std::string> keys = {SearchBirdKey(fields[0].text, fields[1].text, fields[2].text)};
+    const std::string hen = SearchBirdKey(fields[3].text, fields[4].text, fields[5].text);
+    if (!hen.empty()) keys.push_back(hen);
+    PrintAt(p, 12, 21, "Calculando... Espera un momento, por favor.");
+    p.console.Present();
+    const auto opened = OpenBirdBaseFor(p, nullptr, false);
+    if (!opened) return;
+    const BirdBaseReader& base = *opened;
+    const BirdNames names = BirdNames::OfDataDirectory(p.dir);
+    // The base's F, worked out once: [Esc] goes back to the birds typed.
+    StoppableProgress progress(p, 13, "Calculando la consanguinidad de la base general");
+    const auto kept = p.inbreedingBases.Open(p.dir, base, &progress);
+    if (progress.StopAsked()) continue;
+    const InbreedingSummary s = SummarizeInbreeding(base, keys, 0, kept.get());
+    if (ShowChangedBase(p, base)) return;
+    if (s.outcome != InbreedingSummary::Worked) {
+      ShowFailure(p, SummaryFailure(s, names));
+      return;
+    }
+    ShowResult(p, SummaryLines(s, names), BirdBaseIsStale(p.dir));
     return;
   }
-  ShowResult(p, SummaryLines(s, names), BirdBaseIsStale(p.dir));
 }

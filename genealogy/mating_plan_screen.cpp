@@ -53,6 +53,7 @@ struct Planner {
   std::vector<std::string> colours;  // of each hen's young with her male (code page 437)
   std::string outsideLine;           // the candidates the base does not hold, told
   std::vector<bool> outside;         // each candidate's mark: males, then hens
+  bool stopped = false;              // [Esc] while the base's F was worked out
 };
 
 std::string Cell(std::string text, size_t width) {
@@ -79,7 +80,12 @@ bool Work(Program& p, const BirdBaseReader& base, Planner& pl) {
   MakeLists(pl);
   std::string error;
   pl.outsideLine = OutsideTheBaseLine(base, pl.males, pl.hens, &pl.outside);
-  const auto kept = p.inbreedingBases.Open(p.dir, base);
+  StoppableProgress progress(p, 13, "Calculando la consanguinidad de la base general");
+  const auto kept = p.inbreedingBases.Open(p.dir, base, &progress);
+  if (progress.StopAsked()) {
+    pl.stopped = true;
+    return false;
+  }
   if (!BuildMatingTable(base, pl.males, pl.hens, pl.table, error, kept.get())) {
     ShowFailure(p, error);
     return false;
@@ -447,23 +453,29 @@ bool AskSeason(Program& p, Planner& pl) {
 
 int ShowMatingPlan(Program& p) {
   Planner pl;
-  if (!AskSeason(p, pl)) return 0;
-  Store(pl.number, pl.breeder);
-  Store(pl.seasonField, pl.season);
-  const double typedYear = NumericValue(pl.season);
-  if (!IsRangeYear(typedYear) || typedYear < 1) {
-    ShowFailure(p, Tx("El año de la temporada no es un año."));
-    return 0;
-  }
-  pl.year = std::lround(typedYear);
-  PrintAt(p, 12, 21, "Calculando... Espera un momento, por favor.");
-  p.console.Present();
-  const auto opened = OpenBirdBaseFor(p, nullptr, false);
-  if (!opened) return 0;
+  std::shared_ptr<const BirdBaseReader> opened;
+  // [Esc] while the base's F is worked out goes back to the season asked for.
+  do {
+    pl = Planner{};
+    if (!AskSeason(p, pl)) return 0;
+    Store(pl.number, pl.breeder);
+    Store(pl.seasonField, pl.season);
+    const double typedYear = NumericValue(pl.season);
+    if (!IsRangeYear(typedYear) || typedYear < 1) {
+      ShowFailure(p, Tx("El año de la temporada no es un año."));
+      return 0;
+    }
+    pl.year = std::lround(typedYear);
+    PrintAt(p, 12, 21, "Calculando... Espera un momento, por favor.");
+    p.console.Present();
+    opened = OpenBirdBaseFor(p, nullptr, false);
+    if (!opened) return 0;
+    pl.stale = BirdBaseIsStale(p.dir);
+    if (!Gather(p, *opened, pl)) return 0;
+    if (!Work(p, *opened, pl) && !pl.stopped) return 0;
+  } while (pl.stopped);
   const BirdBaseReader& base = *opened;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
-  pl.stale = BirdBaseIsStale(p.dir);
-  if (!Gather(p, base, pl) || !Work(p, base, pl)) return 0;
   std::vector<std::string> lines = CandidateLines(pl.candidates, base, names);
   // A season not yet entered opens on where its candidates came from.
   View view = pl.candidates.fromCards ? View::Table : View::Candidates;

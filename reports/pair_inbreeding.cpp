@@ -36,9 +36,11 @@ void ShowPairInbreeding(Program& p) {
   if (!opened) return;
   const BirdBaseReader& base = *opened;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
+  StoppableProgress progress(p, 13, "Calculando la consanguinidad de la base general");
+  const auto kept = p.inbreedingBases.Open(p.dir, base, &progress);
+  if (progress.StopAsked()) return;
   const SeasonInbreedingLines report = SeasonInbreedingReport(
-      RankPairsByInbreeding(base, pairs, p.inbreedingBases.Open(p.dir, base).get()), names,
-      Trimmed(number), std::string(year, 4));
+      RankPairsByInbreeding(base, pairs, kept.get()), names, Trimmed(number), std::string(year, 4));
   const std::vector<std::string>& lines = report.rows;
 
   const bool stale = BirdBaseIsStale(p.dir);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/keys.h"
 #include "text/cp437.h"
 #include "text/line_wrap.h"
 
@@ -199,6 +200,35 @@ void AdvanceSpinner(Program& p) {
 void AdvanceSpinnerAt(Program& p, int row, int column) {
   p.placedSpinner.MoveTo(row, column);
   p.placedSpinner.Advance(p.console);
+}
+
+StoppableProgress::StoppableProgress(Program& p, int row, std::string what)
+    : p_(p), row_(row), what_(std::move(what)), started_(std::chrono::steady_clock::now()) {}
+
+void StoppableProgress::Step(size_t done, size_t total) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - started_ < std::chrono::milliseconds(500) ||
+      now - shown_ < std::chrono::milliseconds(200))
+    return;
+  shown_ = now;
+  const size_t percent = total ? done * 100 / total : 0;
+  PrintAt(p_, row_, 3, std::string(76, ' '));
+  PrintAt(p_, row_, 3, what_ + ": " + std::to_string(percent) + " %. [Esc] lo para.");
+  p_.console.Present();
+}
+
+bool StoppableProgress::Stopped() {
+  if (stopped_) return true;
+  // Keys typed ahead stay for the screen while the work is short; after that the keyboard is
+  // read a few times a second (the work asks far more often).
+  const auto now = std::chrono::steady_clock::now();
+  if (now - started_ < std::chrono::milliseconds(500) ||
+      now - asked_ < std::chrono::milliseconds(50))
+    return false;
+  asked_ = now;
+  for (std::string key; !(key = p_.console.ReadKeyIfAny()).empty();)
+    if (key == keys::Esc) stopped_ = true;
+  return stopped_;
 }
 
 void SpinnerProgress::Tick() {

@@ -1,6 +1,7 @@
 // The few means every screen is drawn with: roles, frames, header, message box, questions, tunes.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,25 @@ void ShowFailure(Program& p, std::string_view text);
 // The next character of "-\|/" at row 12 column 35, and at a given place with its own cycle.
 void AdvanceSpinner(Program& p);
 void AdvanceSpinnerAt(Program& p, int row, int column);
+
+// Work that may take long and can stop: once it has taken half a second, a line at row says what
+// it does and how far it is ("Calculando la consanguinidad de la base: 42 %. [Esc] lo para.") a
+// few times a second, and [Esc] asks it to stop; the screen then goes back to its input.
+class StoppableProgress : public Progress {
+ public:
+  StoppableProgress(Program& p, int row, std::string what);
+  void Step(size_t done, size_t total) override;
+  bool Stopped() override;
+  // [Esc] was pressed.
+  bool StopAsked() const { return stopped_; }
+
+ private:
+  Program& p_;
+  int row_;
+  std::string what_;
+  std::chrono::steady_clock::time_point started_, shown_{}, asked_{};
+  bool stopped_ = false;
+};
 
 // Long work's ticks turn a spinner, a few times a second at most, and show the screen.
 class SpinnerProgress : public Progress {

@@ -140,3 +140,34 @@ TEST_F(BaseInbreedingTest, ALoopIsALoop) {
   EXPECT_DOUBLE_EQ(InbreedingOfYoung(base, "F1", "C", kept.get()).f, 0.25);
   EXPECT_EQ(SummarizeInbreeding(base, {"A"}, 0, kept.get()).outcome, InbreedingSummary::Loop);
 }
+
+// Work that is asked to stop gives up between its steps, by either method, and keeps nothing.
+TEST_F(BaseInbreedingTest, StoppedWorkKeepsNothing) {
+  WriteAviary(6);
+  const BirdBaseReader base(dir);
+  struct StopAfter : Progress {
+    explicit StopAfter(size_t n) : left(n) {}
+    void Step(size_t done, size_t total) override {
+      EXPECT_LE(done, total);
+      EXPECT_GE(done, last);
+      last = done;
+      ++steps;
+    }
+    bool Stopped() override { return left == 0 || --left == 0; }
+    size_t left, last = 0, steps = 0;
+  };
+  for (const InbreedingMethod method :
+       {InbreedingMethod::AncestorLists, InbreedingMethod::Window}) {
+    StopAfter stop(1);
+    EXPECT_TRUE(PedigreeOfEveryBird(base, 1, method, &stop).stopped);
+    EXPECT_GE(stop.steps, 1u);
+    StopAfter never(1u << 30);
+    const BasePedigree whole = PedigreeOfEveryBird(base, 1, method, &never);
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_EQ(whole.Size(), PedigreeOfEveryBird(base).Size());
+    EXPECT_GT(whole.Size(), 240u);
+  }
+  StopAfter stop(1);
+  EXPECT_FALSE(BaseInbreeding::Open(dir, base, &stop));
+  EXPECT_FALSE(fs::exists(dir / kBaseInbreedingFile));
+}
