@@ -152,6 +152,14 @@ void RegenerateBirdBase(Program& p) {
   bool ok = RebuildBirdBase(p.dir, std::lround(std::nearbyint(first)),
                             std::lround(std::nearbyint(last)), progress, error);
   p.birdBases.Forget();  // the old base's file is gone
+  p.inbreedingBases.Forget();
+  if (ok) {
+    // Every bird's F, kept beside the new base for the cards, the plan and the Consanguinidad
+    // screen; [Esc] leaves it for the first of them that needs it.
+    StoppableProgress kinship(p, 16, "Calculando la consanguinidad de la base general");
+    if (const auto base = p.birdBases.Open(p.dir, nullptr, false); !base->Failed())
+      p.inbreedingBases.Open(p.dir, *base, &kinship);
+  }
   SetColourRole(p, RoleNormal);
   p.console.ClearScreen();
   if (!ok) {
