@@ -18,6 +18,8 @@
 
 #include "bench/generated_club.h"
 #include "bench/scratch_folder.h"
+#include "breeding/base_inbreeding.h"
+#include "breeding/inbreeding_summary.h"
 #include "breeding/kinship.h"
 #include "breeding/mating_plan.h"
 #include "data/bird_base.h"
@@ -247,6 +249,62 @@ BENCHMARK(BM_InbreedingOfADeepPedigree)
     ->Args({15, 8000})
     ->Args({40, 3000})
     ->Unit(benchmark::kMillisecond);
+
+// F of every bird of a closed aviary at once (consanguinidad --todos): 50 generations of 2000 and
+// 40 of 3000, where the engine keeps a window of kinships.
+void BM_InbreedingOfEveryBirdOfAnAviary(benchmark::State& state) {
+  const Aviary& a = DeepAviary(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const BirdBaseReader base(a.dir());
+  for (auto _ : state) benchmark::DoNotOptimize(InbreedingOfEveryBird(base));
+  state.counters["birds"] = static_cast<double>(base.Count());
+}
+BENCHMARK(BM_InbreedingOfEveryBirdOfAnAviary)
+    ->Args({50, 2000})
+    ->Args({40, 3000})
+    ->Unit(benchmark::kMillisecond);
+
+// A line of 10^5 birds, each the young of the two before it: every bird has every older one
+// behind it. The last bird's F and common ancestors, as `zorvel consanguinidad` tells them.
+void BM_InbreedingAtTheEndOfALongLine(benchmark::State& state) {
+  static const ScratchFolder folder("line", [](const fs::path& d) {
+    std::vector<BirdRecord> records;
+    const auto key = [](int i) {
+      char k[16];
+      std::snprintf(k, sizeof k, "LN01%07d2000", i);
+      return std::string(k);
+    };
+    for (int i = 0; i < 100000; ++i)
+      records.push_back(
+          MakeBirdRecord(key(i), "Verde", i >= 1 ? key(i - 1) : "", i >= 2 ? key(i - 2) : ""));
+    std::ofstream(d / kBirdBaseFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(records.data()),
+               static_cast<std::streamsize>(records.size() * sizeof(BirdRecord)));
+  });
+  const BirdBaseReader base(folder.path());
+  for (auto _ : state) benchmark::DoNotOptimize(SummarizeInbreeding(base, {"LN0100999992000"}));
+}
+BENCHMARK(BM_InbreedingAtTheEndOfALongLine)->Unit(benchmark::kMillisecond);
+
+// What a pair card costs once the base's F is kept beside it: the F of the young of two birds of
+// the last generation of the 40-generation aviary, the kept F read once by the screen.
+void BM_PairCardWithTheBasesFKept(benchmark::State& state) {
+  const Aviary& a = DeepAviary(40, 3000);
+  const BirdBaseReader base(a.dir());
+  const auto kept = BaseInbreeding::Open(a.dir(), base);  // made once, before the timing
+  char hen[16];
+  std::snprintf(hen, sizeof hen, "AV39%05d1939", 9);
+  for (auto _ : state) benchmark::DoNotOptimize(InbreedingOfYoung(base, a.bird, hen, kept.get()));
+}
+BENCHMARK(BM_PairCardWithTheBasesFKept)->Unit(benchmark::kMillisecond);
+
+// Reading the kept F back, as each run's first screen or tool that needs it does.
+void BM_ReadTheBasesKeptF(benchmark::State& state) {
+  const Aviary& a = DeepAviary(40, 3000);
+  const BirdBaseReader base(a.dir());
+  BaseInbreeding::Open(a.dir(), base);
+  for (auto _ : state) benchmark::DoNotOptimize(BaseInbreeding::Open(a.dir(), base));
+}
+BENCHMARK(BM_ReadTheBasesKeptF)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
