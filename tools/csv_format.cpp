@@ -164,86 +164,113 @@ std::string FieldOf(const std::string& utf8, size_t column, CsvRow& row) {
 
 }  // namespace
 
-CsvTable ReadCsv(std::string_view bytes) {
-  CsvTable table;
+CsvReader::CsvReader(std::string_view bytes) {
   if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
   if (!cp437::IsUtf8(bytes)) {
     // A file of UTF-8 with a byte that is not: told, not read as Windows-1252 whole.
     if (const auto [line, column] = StrayByte(bytes); line > 0) {
-      table.ok = false;
-      table.problem = Tx("la columna ") + std::to_string(column) +
-                      Tx(" tiene un byte que no es UTF-8, y el resto del archivo lo es");
-      table.problemLine = line;
-      return table;
+      Fail(Tx("la columna ") + std::to_string(column) +
+               Tx(" tiene un byte que no es UTF-8, y el resto del archivo lo es"),
+           line);
+      return;
     }
+    converted_ = FromWindows1252(bytes);
+    text_ = converted_;
+  } else {
+    text_ = bytes;
   }
-  const std::string text = cp437::IsUtf8(bytes) ? std::string(bytes) : FromWindows1252(bytes);
-  const char delimiter = Delimiter(text);
+  delimiter_ = Delimiter(text_);
   std::vector<std::string> fields;
+  long line = 0;
+  while (ReadFields(fields, line))
+    if (!fields.empty()) {
+      header_ = std::move(fields);
+      break;
+    }
+}
+
+void CsvReader::Fail(std::string problem, long line) {
+  ok_ = false;
+  problem_ = std::move(problem);
+  problemLine_ = line;
+}
+
+bool CsvReader::ReadFields(std::vector<std::string>& fields, long& rowLine) {
+  fields.clear();
+  if (!ok_ || at_ >= text_.size()) return false;
   std::string field;
   bool quoted = false, wasQuoted = false;
-  long line = 1, rowLine = 1, quoteLine = 1;
-  const auto endRow = [&] {
-    fields.push_back(field);
-    field.clear();
-    const bool blank = fields.size() == 1 && fields[0].empty() && !wasQuoted;
-    if (!blank) {
-      if (table.header.empty() && table.rows.empty()) {
-        table.header = fields;
-      } else {
-        CsvRow row{rowLine, {}, {}, {}};
-        for (size_t k = 0; k < fields.size(); ++k) row.fields.push_back(FieldOf(fields[k], k, row));
-        table.rows.push_back(std::move(row));
-      }
-    }
-    fields.clear();
-    wasQuoted = false;
-  };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+  long quoteLine = line_;
+  rowLine = line_;
+  for (; at_ < text_.size(); ++at_) {
+    const char c = text_[at_];
     if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+      if (c == '"' && at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
         field += '"';
-        ++i;
+        ++at_;
       } else if (c == '"') {
         quoted = false;
         // A closing quote is followed by the delimiter or the end of the row; anything else
         // means the quote opened earlier was never closed where it should have been.
-        const char next = i + 1 < text.size() ? text[i + 1] : '\n';
-        if (next != delimiter && next != '\n' && next != '\r') {
-          table.ok = false;
-          table.problem = Tx("unas comillas abiertas no se cierran");
-          table.problemLine = quoteLine;
-          return table;
+        const char next = at_ + 1 < text_.size() ? text_[at_ + 1] : '\n';
+        if (next != delimiter_ && next != '\n' && next != '\r') {
+          Fail(Tx("unas comillas abiertas no se cierran"), quoteLine);
+          return false;
         }
       } else {
-        if (c == '\n') ++line;
+        if (c == '\n') ++line_;
         field += c;
       }
       continue;
     }
     if (c == '"' && field.empty()) {
       quoted = wasQuoted = true;
-      quoteLine = line;
-    } else if (c == delimiter) {
+      quoteLine = line_;
+    } else if (c == delimiter_) {
       fields.push_back(field);
       field.clear();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+    } else if (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') {
       continue;
     } else if (c == '\n') {
-      endRow();
-      rowLine = ++line;
+      ++at_;
+      ++line_;
+      break;
     } else {
       field += c;
     }
   }
   if (quoted) {
-    table.ok = false;
-    table.problem = Tx("unas comillas abiertas no se cierran");
-    table.problemLine = quoteLine;
-    return table;
+    Fail(Tx("unas comillas abiertas no se cierran"), quoteLine);
+    return false;
   }
-  if (!field.empty() || !fields.empty()) endRow();
+  fields.push_back(field);
+  // A blank line is no row: an empty list of fields.
+  if (fields.size() == 1 && fields[0].empty() && !wasQuoted) fields.clear();
+  return true;
+}
+
+bool CsvReader::Next(CsvRow& row) {
+  long line = 0;
+  while (ReadFields(fields_, line)) {
+    if (fields_.empty()) continue;
+    row = CsvRow{line, {}, {}, {}};
+    row.fields.reserve(fields_.size());
+    for (size_t k = 0; k < fields_.size(); ++k) row.fields.push_back(FieldOf(fields_[k], k, row));
+    return true;
+  }
+  return false;
+}
+
+CsvTable ReadCsv(std::string_view bytes) {
+  CsvTable table;
+  CsvReader reader(bytes);
+  table.header = reader.Header();
+  for (CsvRow row; reader.Next(row);) table.rows.push_back(std::move(row));
+  if (!reader.Ok()) {
+    table.ok = false;
+    table.problem = reader.Problem();
+    table.problemLine = reader.ProblemLine();
+  }
   return table;
 }
 

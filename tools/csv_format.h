@@ -34,6 +34,31 @@ struct CsvTable {
   long problemLine = 0;
 };
 CsvTable ReadCsv(std::string_view bytes);
+// The same a row at a time, over bytes the caller keeps: the header first, then each row (blank
+// lines passed over) until the end or a problem with the file as a whole.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view bytes);
+  const std::vector<std::string>& Header() const { return header_; }
+  bool Next(CsvRow& row);
+  bool Ok() const { return ok_; }
+  const std::string& Problem() const { return problem_; }  // Spanish, code page 437
+  long ProblemLine() const { return problemLine_; }
+
+ private:
+  // The fields of the next line (none for a blank one); false at the end or on a problem.
+  bool ReadFields(std::vector<std::string>& fields, long& rowLine);
+  void Fail(std::string problem, long line);
+  std::string converted_;  // a Windows-1252 file, as UTF-8
+  std::string_view text_;
+  char delimiter_ = ',';
+  size_t at_ = 0;
+  long line_ = 1;
+  std::vector<std::string> header_, fields_;
+  bool ok_ = true;
+  std::string problem_;
+  long problemLine_ = 0;
+};
 // The same table from a workbook's sheet: its cells (UTF-8) by row, each row's number in the
 // sheet; rows padded with the empty cells a sheet leaves out, empty rows passed over.
 CsvTable TableOfCells(const std::vector<std::vector<std::string>>& cells,
