@@ -19,6 +19,8 @@ bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& 
                     std::string& error, unsigned threads, InbreedingMethod method,
                     const BasePedigree* kept) {
   nodes_.clear();
+  keys_.clear();
+  varieties_.clear();
   index_.clear();
   // Breadth first from the birds asked for, so that each bird gets its fewest generations.
   // The parents' keys wait beside the queue, so that each bird is looked up once.
@@ -35,7 +37,9 @@ bool Pedigree::Load(const BirdBaseReader& base, const std::vector<std::string>& 
     const BirdRecord* record = &base.At(static_cast<size_t>(place));
     if (kept) records.push_back(static_cast<size_t>(place));
     const int id = static_cast<int>(nodes_.size());
-    nodes_.push_back({k, Trimmed(record->variety), -1, -1, 0, depth});
+    nodes_.push_back({-1, -1, 0, depth});
+    keys_.push_back(k);
+    varieties_.push_back(Trimmed(record->variety));
     index_.emplace(k, id);
     pending.push({id, {Trimmed(record->fatherKey), Trimmed(record->motherKey)}});
     return id;
@@ -74,7 +78,7 @@ bool Pedigree::WorkOutGenerations(std::string& error) {
         const int parent = step++ == 0 ? nodes_[node].sire : nodes_[node].dam;
         if (parent < 0) continue;
         if (state[parent] == 1) {
-          loopKey_ = nodes_[parent].key;
+          loopKey_ = keys_[parent];
           error = LoopText(loopKey_);
           return false;
         }
@@ -412,7 +416,7 @@ BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
     }
     nodeOf[i] = static_cast<int>(p.nodes_.size());
     recordOf.push_back(i);
-    p.nodes_.push_back({Trimmed(base.At(i).birdKey), {}, -1, -1, 0, 0});
+    p.nodes_.push_back({-1, -1, 0, 0});  // no key: the whole base needs none
   }
   onCores([&](size_t i) {
     if (nodeOf[i] < 0 || static_cast<size_t>(first[i]) != i) return;
@@ -582,7 +586,7 @@ std::vector<Pedigree::Contribution> Pedigree::CommonAncestors(int a, int b) cons
   std::vector<Contribution> out;
   for (const auto& [node, value] : parts) out.push_back({node, value});
   std::sort(out.begin(), out.end(), [&](const Contribution& l, const Contribution& r) {
-    return l.value != r.value ? l.value > r.value : nodes_[l.ancestor].key < nodes_[r.ancestor].key;
+    return l.value != r.value ? l.value > r.value : keys_[l.ancestor] < keys_[r.ancestor];
   });
   return out;
 }

@@ -92,8 +92,8 @@ class Pedigree {
   // pedigree of a few generations for it.
   std::vector<Contribution> CommonAncestors(int a, int b) const;
 
-  const std::string& KeyOf(int node) const { return nodes_[node].key; }
-  const std::string& VarietyOf(int node) const { return nodes_[node].variety; }
+  const std::string& KeyOf(int node) const { return keys_[node]; }
+  const std::string& VarietyOf(int node) const { return varieties_[node]; }
   int Sire(int node) const { return node < 0 ? -1 : nodes_[node].sire; }
   int Dam(int node) const { return node < 0 ? -1 : nodes_[node].dam; }
   size_t Size() const { return nodes_.size(); }
@@ -102,7 +102,6 @@ class Pedigree {
   std::string loopKey_;
   InbreedingMethod used_ = InbreedingMethod::AncestorLists;
   struct Node {
-    std::string key, variety;
     int sire = -1, dam = -1;
     int generation = 0;  // 1 + the larger generation of its parents; founders 0
     int depth = 0;       // the fewest generations between it and a bird asked for
@@ -130,6 +129,7 @@ class Pedigree {
   void GeneContributions(int node, Scratch& s) const;
 
   std::vector<Node> nodes_;
+  std::vector<std::string> keys_, varieties_;   // of a pedigree loaded for birds asked for
   std::unordered_map<std::string, int> index_;  // key -> node
   std::vector<double> inbreeding_;              // F of each node
   std::vector<double> mendelian_;               // D of each node: its Mendelian sampling variance
