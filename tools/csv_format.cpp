@@ -145,11 +145,19 @@ std::pair<long, long> StrayByte(std::string_view s) {
 }
 
 // A field in code page 437, and what of it the code page could not hold.
-std::string FieldOf(const std::string& utf8, size_t column, CsvRow& row) {
+std::string FieldOf(std::string&& utf8, size_t column, CsvRow& row) {
+  // ASCII is the same in both: most fields of a file are.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::move(utf8);
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const size_t n = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
     const std::string one = utf8.substr(i, n);
     i += n;
     const std::string kept = cp437::FromUtf8(one);
@@ -226,6 +234,16 @@ bool CsvReader::ReadFields(std::vector<std::string>& fields, long& rowLine) {
     if (c == '"' && field.empty()) {
       quoted = wasQuoted = true;
       quoteLine = line_;
+    } else if (c != delimiter_ && c != '\n' && c != '\r' && c != '"') {
+      // A run of plain characters at once: most of a file is.
+      size_t end = at_ + 1;
+      while (end < text_.size()) {
+        const char e = text_[end];
+        if (e == delimiter_ || e == '\n' || e == '\r' || e == '"') break;
+        ++end;
+      }
+      field.append(text_.data() + at_, end - at_);
+      at_ = end - 1;
     } else if (c == delimiter_) {
       fields.push_back(field);
       field.clear();
@@ -255,7 +273,8 @@ bool CsvReader::Next(CsvRow& row) {
     if (fields_.empty()) continue;
     row = CsvRow{line, {}, {}, {}};
     row.fields.reserve(fields_.size());
-    for (size_t k = 0; k < fields_.size(); ++k) row.fields.push_back(FieldOf(fields_[k], k, row));
+    for (size_t k = 0; k < fields_.size(); ++k)
+      row.fields.push_back(FieldOf(std::move(fields_[k]), k, row));
     return true;
   }
   return false;
@@ -288,7 +307,8 @@ CsvTable TableOfCells(const std::vector<std::vector<std::string>>& cells,
     }
     if (row.size() < table.header.size()) row.resize(table.header.size());
     CsvRow out{r < lines.size() ? lines[r] : static_cast<long>(r + 1), {}, {}, {}};
-    for (size_t k = 0; k < row.size(); ++k) out.fields.push_back(FieldOf(row[k], k, out));
+    for (size_t k = 0; k < row.size(); ++k)
+      out.fields.push_back(FieldOf(std::move(row[k]), k, out));
     table.rows.push_back(std::move(out));
   }
   return table;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "data/breeder_file.h"
 #include "data/card_fields.h"
@@ -28,7 +29,8 @@ std::string Show(const std::string& cp437Text) {
   return cp437::ToUtf8(cp437Text);
 }
 
-// One file of the import, read, and where its problems are told.
+// One file of the import, read, and where its problems are told. A CSV file's rows are read from
+// its bytes as they are needed, a pass at a time, never all held at once.
 class Sheet {
  public:
   // A CSV file of the folder.
@@ -45,7 +47,10 @@ class Sheet {
       report_.problems.push_back(name_ + ": no se puede leer el archivo");
       return;
     }
-    Take(ReadCsv(std::string(std::istreambuf_iterator<char>(in), {})), columns);
+    bytes_.assign(std::istreambuf_iterator<char>(in), {});
+    csv_ = true;
+    CsvReader reader(bytes_);
+    Take(reader.Header(), reader, columns);
   }
   // A sheet of a workbook; missing, told.
   Sheet(const std::vector<WorkbookSheet>& book, const char* name,
@@ -53,58 +58,67 @@ class Sheet {
       : name_(std::string("hoja ") + name), report_(report) {
     for (const WorkbookSheet& s : book)
       if (s.name == name) {
-        Take(TableOfCells(s.rows, s.lines), columns);
+        table_ = TableOfCells(s.rows, s.lines);
+        TableRows rows{table_};
+        Take(table_.header, rows, columns);
         return;
       }
     report_.problems.push_back("el libro no tiene la hoja " + std::string(name));
   }
 
+  // Each data row in turn (the template's row of explanations, and any row the user marks so,
+  // are none).
+  template <typename Each>
+  void ForEachRow(const Each& each) const {
+    const auto pass = [&](auto& rows) {
+      for (CsvRow row; rows.Next(row);)
+        if (!IsCommentRow(row.fields)) each(row);
+    };
+    if (csv_) {
+      CsvReader reader(bytes_);
+      pass(reader);
+    } else {
+      TableRows rows{table_};
+      pass(rows);
+    }
+  }
+
  private:
-  void Take(CsvTable table, const std::vector<std::string>& columns) {
-    table_ = std::move(table);
-    // The template's row of explanations, and any row the user marks so, are no data.
-    std::erase_if(table_.rows, [](const CsvRow& row) { return IsCommentRow(row.fields); });
-    if (!table_.ok) {
-      report_.problems.push_back(name_ + ", línea " + std::to_string(table_.problemLine) + ": " +
-                                 Show(table_.problem));
+  // A workbook's rows, read as a CSV file's are.
+  struct TableRows {
+    const CsvTable& table;
+    size_t next = 0;
+    bool Next(CsvRow& row) {
+      if (next >= table.rows.size()) return false;
+      row = table.rows[next++];
+      return true;
+    }
+    bool Ok() const { return table.ok; }
+    const std::string& Problem() const { return table.problem; }
+    long ProblemLine() const { return table.problemLine; }
+  };
+
+  template <typename Rows>
+  void Take(const std::vector<std::string>& header, Rows& rows,
+            const std::vector<std::string>& columns) {
+    // The checks of every row, kept apart: a problem with the file as a whole is told alone.
+    std::vector<std::string> problems, warnings;
+    size_t columnsInHeader = header.size();
+    for (CsvRow row; rows.Next(row);) {
+      if (IsCommentRow(row.fields)) continue;
+      CheckRow(row, columnsInHeader, problems, warnings);
+    }
+    if (!rows.Ok()) {
+      report_.problems.push_back(name_ + ", línea " + std::to_string(rows.ProblemLine()) + ": " +
+                                 Show(rows.Problem()));
       return;
     }
-    for (size_t i = 0; i < table_.header.size(); ++i)
-      if (!index_.emplace(TrimBoth(table_.header[i]), i).second)
-        report_.problems.push_back(name_ + ", línea 1: la columna " + TrimBoth(table_.header[i]) +
+    for (size_t i = 0; i < header.size(); ++i)
+      if (!index_.emplace(TrimBoth(header[i]), i).second)
+        report_.problems.push_back(name_ + ", línea 1: la columna " + TrimBoth(header[i]) +
                                    " está dos veces");
-    // Every row as long as the header, and no control byte in a value: a spreadsheet never
-    // writes one, a damaged file does.
-    for (const CsvRow& row : table_.rows) {
-      if (row.fields.size() != table_.header.size())
-        report_.problems.push_back(name_ + ", línea " + std::to_string(row.line) + ": tiene " +
-                                   std::to_string(row.fields.size()) + " valores y la cabecera " +
-                                   std::to_string(table_.header.size()));
-      // What the files' code page cannot hold: dropped is a problem, kept as its nearest letter
-      // a warning, once for each letter.
-      for (const auto& [column, ch] : row.dropped)
-        report_.problems.push_back(name_ + ", línea " + std::to_string(row.line) + ", columna " +
-                                   std::to_string(column + 1) + ": «" + ch +
-                                   "» no se puede guardar en los archivos");
-      for (const auto& [column, ch] : row.nearest)
-        if (warned_.insert(ch).second)
-          report_.warnings.push_back(name_ + ", línea " + std::to_string(row.line) + ", columna " +
-                                     std::to_string(column + 1) + ": aviso: «" + ch +
-                                     "» se guarda como «" + Show(cp437::FromUtf8(ch)) +
-                                     "» (los archivos no tienen esa letra)");
-      for (size_t i = 0; i < row.fields.size(); ++i)
-        for (unsigned char ch : row.fields[i])
-          if (ch < 0x20 || ch == 0x7F) {
-            report_.problems.push_back(
-                name_ + ", línea " + std::to_string(row.line) + ", columna " +
-                std::to_string(i + 1) +
-                (ch == '\n' || ch == '\r'
-                     ? ": hay un salto de línea en el valor (los archivos lo guardan en una línea)"
-                     : ": hay un carácter de control (código " + std::to_string(ch) +
-                           ") en el valor"));
-            break;
-          }
-    }
+    report_.problems.insert(report_.problems.end(), problems.begin(), problems.end());
+    report_.warnings.insert(report_.warnings.end(), warnings.begin(), warnings.end());
     for (const std::string& c : columns) {
       if (index_.count(c)) continue;
       // A column may be left out only where another gives what it holds.
@@ -117,9 +131,40 @@ class Sheet {
     usable_ = true;
   }
 
+  // Every row as long as the header, and no control byte in a value: a spreadsheet never
+  // writes one, a damaged file does.
+  void CheckRow(const CsvRow& row, size_t columns, std::vector<std::string>& problems,
+                std::vector<std::string>& warnings) {
+    if (row.fields.size() != columns)
+      problems.push_back(name_ + ", línea " + std::to_string(row.line) + ": tiene " +
+                         std::to_string(row.fields.size()) + " valores y la cabecera " +
+                         std::to_string(columns));
+    // What the files' code page cannot hold: dropped is a problem, kept as its nearest letter
+    // a warning, once for each letter.
+    for (const auto& [column, ch] : row.dropped)
+      problems.push_back(name_ + ", línea " + std::to_string(row.line) + ", columna " +
+                         std::to_string(column + 1) + ": «" + ch +
+                         "» no se puede guardar en los archivos");
+    for (const auto& [column, ch] : row.nearest)
+      if (warned_.insert(ch).second)
+        warnings.push_back(name_ + ", línea " + std::to_string(row.line) + ", columna " +
+                           std::to_string(column + 1) + ": aviso: «" + ch + "» se guarda como «" +
+                           Show(cp437::FromUtf8(ch)) + "» (los archivos no tienen esa letra)");
+    for (size_t i = 0; i < row.fields.size(); ++i)
+      for (unsigned char ch : row.fields[i])
+        if (ch < 0x20 || ch == 0x7F) {
+          problems.push_back(
+              name_ + ", línea " + std::to_string(row.line) + ", columna " + std::to_string(i + 1) +
+              (ch == '\n' || ch == '\r'
+                   ? ": hay un salto de línea en el valor (los archivos lo guardan en una línea)"
+                   : ": hay un carácter de control (código " + std::to_string(ch) +
+                         ") en el valor"));
+          break;
+        }
+  }
+
  public:
   bool Usable() const { return usable_; }
-  const std::vector<CsvRow>& Rows() const { return table_.rows; }
 
   // The value of a column in a row (code page 437), its ="..." unwrapped; empty when absent.
   std::string Get(const CsvRow& row, const std::string& column) const {
@@ -159,8 +204,10 @@ class Sheet {
  private:
   std::string name_;
   ImportReport& report_;
-  CsvTable table_;
-  std::map<std::string, size_t> index_;
+  bool csv_ = false;
+  std::string bytes_;  // a CSV file's
+  CsvTable table_;     // a workbook sheet's
+  std::unordered_map<std::string, size_t> index_;
   std::set<std::string> warned_;  // the letters already told as kept as their nearest
   bool usable_ = false;
 };
@@ -225,16 +272,16 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
   }
 
   std::set<std::string> seen;
-  for (const CsvRow& row : people.Rows()) {
+  people.ForEachRow([&](const CsvRow& row) {
     std::string number = people.Fitting(row, "numero", 4);
     if (TrimBoth(number).empty()) {
       people.Problem(row, "numero", "falta el número de criador");
-      continue;
+      return;
     }
     // A number that names no file of its own, or a hidden one (".", ".."), is no breeder's.
     if (number[0] == '.' || !DataFilePath(dataDir, number + ".DAT")) {
       people.Problem(row, "numero", Quoted(number) + " no vale como número de criador");
-      continue;
+      return;
     }
     if (const auto same = spelled.find(ToUpper(number));
         same != spelled.end() && same->second != number) {
@@ -242,11 +289,11 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
                             ", ya inscrito: se conserva como está.");
       if (!seen.insert(same->second).second)
         people.Problem(row, "numero", "el criador " + Show(same->second) + " está dos veces");
-      continue;
+      return;
     }
     if (!seen.insert(number).second) {
       people.Problem(row, "numero", "el criador " + Show(number) + " está dos veces");
-      continue;
+      return;
     }
     BreederRecord b;
     Store(b.name, people.Fitting(row, "nombre", 10));
@@ -258,18 +305,18 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
     if (known.count(number)) {
       report.plan.push_back("El criador " + Show(number) +
                             " ya está inscrito: se conserva como está.");
-      continue;
+      return;
     }
     known.insert(number);
     spelled.emplace(ToUpper(number), number);
     breeders.push_back(b);
     ++report.breeders;
-  }
+  });
 
   // The most digits each breeder's rings of digits have here: a shorter one may be a ring a
   // spreadsheet took for a number and stripped of its zeros.
   std::map<std::string, size_t> widest;
-  for (const CsvRow& row : cards.Rows())
+  cards.ForEachRow([&](const CsvRow& row) {
     for (const char* who : {"macho", "hembra"}) {
       const std::string w(who);
       const std::string ring = TrimRight(cards.Get(row, w + "_anilla"));
@@ -278,19 +325,21 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
         most = std::max(most, ring.size());
       }
     }
+  });
   std::map<std::string, SeasonPlan> seasons;  // by file name
+  std::map<std::string, std::optional<fs::path>> seasonPaths;
   std::map<std::string, std::set<long>> numbersTaken;
-  for (const CsvRow& row : cards.Rows()) {
+  cards.ForEachRow([&](const CsvRow& row) {
     std::string number = TrimRight(cards.Get(row, "criador"));
     if (TrimBoth(number).empty()) {
       cards.Problem(row, "criador", "falta el número de criador");
-      continue;
+      return;
     }
     if (const auto same = spelled.find(ToUpper(number)); same != spelled.end())
       number = same->second;  // the enrolled spelling names the season file
     if (!known.count(number)) {
       cards.Problem(row, "criador", "el criador " + Quoted(number) + " no está en criadores.csv");
-      continue;
+      return;
     }
     std::string digits = TrimBoth(cards.Get(row, "cifras"));
     if (digits.empty()) {
@@ -299,13 +348,18 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
     }
     if (!DigitsOnly(digits) || digits.size() > 3) {
       cards.Problem(row, "cifras", Quoted(digits) + " no son las cifras de un año");
-      continue;
+      return;
     }
     // The name the season file has, from the breeder number and the file's own year digits.
-    const auto path = DataFilePath(dataDir, number + digits + ".DAT");
+    // Each season file's name is resolved once (a look in the folder), not once a row.
+    const std::string fileName = number + digits + ".DAT";
+    auto known = seasonPaths.find(fileName);
+    if (known == seasonPaths.end())
+      known = seasonPaths.emplace(fileName, DataFilePath(dataDir, fileName)).first;
+    const std::optional<fs::path>& path = known->second;
     if (!path) {
       cards.Problem(row, "criador", "no da un nombre de archivo válido");
-      continue;
+      return;
     }
     PairRecord r{};
     ClearPair(r);
@@ -396,7 +450,7 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       plan.path = *path;
       if (fs::exists(*path, ec) && !ReadSeasonPairs(*path, plan.pairs, error)) {
         report.problems.push_back(Show(error));
-        continue;
+        return;
       }
       plan.existing = static_cast<long>(plan.pairs.size());
     }
@@ -405,7 +459,7 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
     if (!pairText.empty()) {
       if (!DigitsOnly(pairText) || pairText.size() > 5 || std::stol(pairText) < 1) {
         cards.Problem(row, "pareja", Quoted(pairText) + " no es un número de pareja");
-        continue;
+        return;
       }
       n = std::stol(pairText);
     }
@@ -413,14 +467,14 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       cards.Problem(row, "pareja",
                     "la pareja " + std::to_string(n) + " de " + plan.path.filename().string() +
                         " está dos veces");
-      continue;
+      return;
     }
     if (n <= static_cast<long>(plan.pairs.size())) {
       if (n <= plan.existing && !options.replace) {
         cards.Problem(row, "pareja",
                       "la pareja " + std::to_string(n) + " de " + plan.path.filename().string() +
                           " ya existe; --reemplazar la cambia por esta");
-        continue;
+        return;
       }
       plan.pairs[static_cast<size_t>(n - 1)] = r;
       ++plan.replaced;
@@ -431,10 +485,10 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       cards.Problem(row, "pareja",
                     "falta la pareja " + std::to_string(plan.pairs.size() + 1) + " de " +
                         plan.path.filename().string() + " antes de la " + std::to_string(n));
-      continue;
+      return;
     }
     ++report.pairs;
-  }
+  });
   report.seasons = static_cast<long>(seasons.size());
   if (!report.problems.empty()) return report;
 
