@@ -144,9 +144,8 @@ void PrintCertificate(Program& p, const BirdBaseReader& base, const std::string&
   Pedigree pedigree;
   std::string error;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
-  StoppableProgress progress(p, 23, "Calculando la consanguinidad de la base general");
-  const auto inbreeding = p.inbreedingBases.Open(p.dir, base, &progress);
-  if (progress.StopAsked()) return;
+  std::shared_ptr<const BaseInbreeding> inbreeding;
+  if (!OpenInbreedingFor(p, base, 23, inbreeding)) return;
   const bool loaded = pedigree.Load(base, {key}, -1, error, 0, InbreedingMethod::Cheaper,
                                     inbreeding ? &inbreeding->Pedigree() : nullptr);
   if (ShowChangedBase(p, base)) return;

@@ -96,9 +96,8 @@ void ShowInbreeding(Program& p) {
     const BirdBaseReader& base = *opened;
     const BirdNames names = BirdNames::OfDataDirectory(p.dir);
     // The base's F, worked out once: [Esc] goes back to the birds typed.
-    StoppableProgress progress(p, 13, "Calculando la consanguinidad de la base general");
-    const auto kept = p.inbreedingBases.Open(p.dir, base, &progress);
-    if (progress.StopAsked()) continue;
+    std::shared_ptr<const BaseInbreeding> kept;
+    if (!OpenInbreedingFor(p, base, 13, kept)) continue;
     const InbreedingSummary s = SummarizeInbreeding(base, keys, 0, kept.get());
     if (ShowChangedBase(p, base)) return;
     if (s.outcome != InbreedingSummary::Worked) {

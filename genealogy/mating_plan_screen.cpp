@@ -80,9 +80,8 @@ bool Work(Program& p, const BirdBaseReader& base, Planner& pl) {
   MakeLists(pl);
   std::string error;
   pl.outsideLine = OutsideTheBaseLine(base, pl.males, pl.hens, &pl.outside);
-  StoppableProgress progress(p, 13, "Calculando la consanguinidad de la base general");
-  const auto kept = p.inbreedingBases.Open(p.dir, base, &progress);
-  if (progress.StopAsked()) {
+  std::shared_ptr<const BaseInbreeding> kept;
+  if (!OpenInbreedingFor(p, base, 13, kept)) {
     pl.stopped = true;
     return false;
   }

@@ -10,6 +10,7 @@
 #include "genealogy/regeneration.h"
 #include "shell/field_editor.h"
 #include "shell/field_sequence.h"
+#include "shell/screen_files.h"
 #include "shell/screenkit.h"
 #include "text/cp437.h"
 
@@ -156,9 +157,9 @@ void RegenerateBirdBase(Program& p) {
   if (ok) {
     // Every bird's F, kept beside the new base for the cards, the plan and the Consanguinidad
     // screen; [Esc] leaves it for the first of them that needs it.
-    StoppableProgress kinship(p, 16, "Calculando la consanguinidad de la base general");
+    std::shared_ptr<const BaseInbreeding> kept;
     if (const auto base = p.birdBases.Open(p.dir, nullptr, false); !base->Failed())
-      p.inbreedingBases.Open(p.dir, *base, &kinship);
+      OpenInbreedingFor(p, *base, 16, kept);
   }
   SetColourRole(p, RoleNormal);
   p.console.ClearScreen();

@@ -36,9 +36,8 @@ void ShowPairInbreeding(Program& p) {
   if (!opened) return;
   const BirdBaseReader& base = *opened;
   const BirdNames names = BirdNames::OfDataDirectory(p.dir);
-  StoppableProgress progress(p, 13, "Calculando la consanguinidad de la base general");
-  const auto kept = p.inbreedingBases.Open(p.dir, base, &progress);
-  if (progress.StopAsked()) return;
+  std::shared_ptr<const BaseInbreeding> kept;
+  if (!OpenInbreedingFor(p, base, 13, kept)) return;
   const SeasonInbreedingLines report = SeasonInbreedingReport(
       RankPairsByInbreeding(base, pairs, kept.get()), names, Trimmed(number), std::string(year, 4));
   const std::vector<std::string>& lines = report.rows;

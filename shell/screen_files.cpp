@@ -16,6 +16,13 @@ std::shared_ptr<const BirdBaseReader> OpenBirdBaseFor(Program& p, Progress* prog
   return nullptr;
 }
 
+bool OpenInbreedingFor(Program& p, const BirdBaseReader& base, int row,
+                       std::shared_ptr<const BaseInbreeding>& kept) {
+  StoppableProgress progress(p, row, "Calculando la consanguinidad de la base general");
+  kept = p.inbreedingBases.Open(p.dir, base, &progress);
+  return !progress.StopAsked();
+}
+
 bool ShowStaleBase(Program& p, int row, int column) {
   if (!BirdBaseIsStale(p.dir)) return false;
   SetColourRole(p, RoleAttention);

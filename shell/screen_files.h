@@ -12,6 +12,11 @@
 // The bird base through p.birdBases; nothing, once the failure is shown, when it cannot be read.
 std::shared_ptr<const BirdBaseReader> OpenBirdBaseFor(Program& p, Progress* progress = nullptr,
                                                       bool create = true);
+// The F of every bird of the base through p.inbreedingBases: kept beside it, or worked out now
+// with its progress at row (see StoppableProgress). False when [Esc] stopped the work; kept is
+// null for a base that gives none.
+bool OpenInbreedingFor(Program& p, const BirdBaseReader& base, int row,
+                       std::shared_ptr<const BaseInbreeding>& kept);
 // "La base general ha cambiado: vuelve a abrir la pantalla." in the message box when the base was
 // cut or replaced in place while the screen read it; true when it was told.
 bool ShowChangedBase(Program& p, const BirdBaseReader& base);
