@@ -6,9 +6,49 @@
 #include <chrono>
 #include <string>
 
+#include "print/run_time_library.h"
 #include "text/cp437.h"
 
 namespace {
+
+// The print system's calls, taken from its library when a connection is first made (see
+// RunTimeLibrary).
+struct CupsCalls {
+  decltype(&::cupsCancelDestJob) cupsCancelDestJob = nullptr;
+  decltype(&::cupsCopyDestInfo) cupsCopyDestInfo = nullptr;
+  decltype(&::cupsCreateDestJob) cupsCreateDestJob = nullptr;
+  decltype(&::cupsEncryption) cupsEncryption = nullptr;
+  decltype(&::cupsFinishDestDocument) cupsFinishDestDocument = nullptr;
+  decltype(&::cupsFreeDestInfo) cupsFreeDestInfo = nullptr;
+  decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
+  decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
+  decltype(&::cupsGetOption) cupsGetOption = nullptr;
+  decltype(&::cupsLastError) cupsLastError = nullptr;
+  decltype(&::cupsServer) cupsServer = nullptr;
+  decltype(&::cupsSetServer) cupsSetServer = nullptr;
+  decltype(&::cupsStartDestDocument) cupsStartDestDocument = nullptr;
+  decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+  decltype(&::httpClose) httpClose = nullptr;
+  decltype(&::httpConnect2) httpConnect2 = nullptr;
+  decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+  decltype(&::ippPort) ippPort = nullptr;
+  bool Load(const RunTimeLibrary& lib) {
+    return lib.Take(cupsCancelDestJob, "cupsCancelDestJob") &&
+           lib.Take(cupsCopyDestInfo, "cupsCopyDestInfo") &&
+           lib.Take(cupsCreateDestJob, "cupsCreateDestJob") &&
+           lib.Take(cupsEncryption, "cupsEncryption") &&
+           lib.Take(cupsFinishDestDocument, "cupsFinishDestDocument") &&
+           lib.Take(cupsFreeDestInfo, "cupsFreeDestInfo") &&
+           lib.Take(cupsFreeDests, "cupsFreeDests") &&
+           lib.Take(cupsGetNamedDest, "cupsGetNamedDest") &&
+           lib.Take(cupsGetOption, "cupsGetOption") && lib.Take(cupsLastError, "cupsLastError") &&
+           lib.Take(cupsServer, "cupsServer") && lib.Take(cupsSetServer, "cupsSetServer") &&
+           lib.Take(cupsStartDestDocument, "cupsStartDestDocument") &&
+           lib.Take(cupsWriteRequestData, "cupsWriteRequestData") &&
+           lib.Take(httpClose, "httpClose") && lib.Take(httpConnect2, "httpConnect2") &&
+           lib.Take(httpSetTimeout, "httpSetTimeout") && lib.Take(ippPort, "ippPort");
+  }
+};
 
 // A timeout of any step ends the request, and is remembered: the caller keeps the job.
 int GiveUp(http_t*, void* timedOut) {
@@ -20,14 +60,16 @@ int GiveUp(http_t*, void* timedOut) {
 class Connection {
  public:
   Connection() {
-    cupsSetServer(nullptr);  // the settings as they are now, not as the library first read them
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         kPrintSystemWaitMs, nullptr);
-    if (http_) httpSetTimeout(http_, kPrintSystemWaitMs / 1000.0, GiveUp, &timedOut_);
+    if (!c.Load(library_)) return;  // no print system's library: no print system
+    c.cupsSetServer(nullptr);  // the settings as they are now, not as the library first read them
+    http_ = c.httpConnect2(c.cupsServer(), c.ippPort(), nullptr, AF_UNSPEC, c.cupsEncryption(), 1,
+                           kPrintSystemWaitMs, nullptr);
+    if (http_) c.httpSetTimeout(http_, kPrintSystemWaitMs / 1000.0, GiveUp, &timedOut_);
   }
   ~Connection() {
-    if (http_) httpClose(http_);
+    if (http_) c.httpClose(http_);
   }
+  CupsCalls c;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   http_t* get() const { return http_; }
@@ -35,22 +77,23 @@ class Connection {
   bool TimedOut() const { return timedOut_; }
 
  private:
+  RunTimeLibrary library_{"libcups.so.2"};
   http_t* http_ = nullptr;
   bool timedOut_ = false;
 };
 
 // The destination of a name ("name" or "name/instance"), or the default for an empty one.
-cups_dest_t* GetDestination(http_t* http, std::string_view named) {
-  if (named.empty()) return cupsGetNamedDest(http, nullptr, nullptr);
+cups_dest_t* GetDestination(const CupsCalls& c, http_t* http, std::string_view named) {
+  if (named.empty()) return c.cupsGetNamedDest(http, nullptr, nullptr);
   const std::string text(named);
   const size_t slash = text.find('/');
   const std::string name = text.substr(0, slash);
   const std::string instance = slash == std::string::npos ? "" : text.substr(slash + 1);
-  return cupsGetNamedDest(http, name.c_str(), instance.empty() ? nullptr : instance.c_str());
+  return c.cupsGetNamedDest(http, name.c_str(), instance.empty() ? nullptr : instance.c_str());
 }
 
-std::string Option(const cups_dest_t* dest, const char* name) {
-  const char* value = cupsGetOption(name, dest->num_options, dest->options);
+std::string Option(const CupsCalls& c, const cups_dest_t* dest, const char* name) {
+  const char* value = c.cupsGetOption(name, dest->num_options, dest->options);
   return value ? value : "";
 }
 
@@ -89,9 +132,10 @@ PrintDestination FindPrintDestination(std::string_view named) {
     if (!named.empty()) out.problem = Tx("el sistema de impresión no está disponible");
     return out;
   }
-  cups_dest_t* dest = GetDestination(connection.get(), named);
+  const CupsCalls& c = connection.c;
+  cups_dest_t* dest = GetDestination(c, connection.get(), named);
   if (!dest) {
-    const ipp_status_t status = cupsLastError();
+    const ipp_status_t status = c.cupsLastError();
     if (connection.TimedOut() || status == IPP_STATUS_ERROR_INTERNAL ||
         status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
       out.problem = Tx("el sistema de impresión no contesta");
@@ -102,15 +146,15 @@ PrintDestination FindPrintDestination(std::string_view named) {
   out.found = true;
   out.name = dest->name;
   if (dest->instance) out.name += std::string("/") + dest->instance;
-  out.raw = Option(dest, "printer-make-and-model") == "Local Raw Printer";
-  out.stopped = Option(dest, "printer-state") == "5";
-  out.accepting = Option(dest, "printer-is-accepting-jobs") != "false";
+  out.raw = Option(c, dest, "printer-make-and-model") == "Local Raw Printer";
+  out.stopped = Option(c, dest, "printer-state") == "5";
+  out.accepting = Option(c, dest, "printer-is-accepting-jobs") != "false";
   const std::string shown = cp437::FromUtf8(out.name);
   if (out.stopped)
     out.problem = Tx("la impresora ") + shown + Tx(" está detenida");
   else if (!out.accepting)
     out.problem = Tx("la impresora ") + shown + Tx(" no acepta trabajos");
-  cupsFreeDests(1, dest);
+  c.cupsFreeDests(1, dest);
   return out;
 }
 
@@ -144,37 +188,38 @@ PrintSubmission SubmitPrintJob(const PrintDestination& destination, std::string_
     out.reason = Tx("el sistema de impresión no está disponible");
     return out;
   }
-  cups_dest_t* dest = GetDestination(http, destination.name);
+  const CupsCalls& c = connection.c;
+  cups_dest_t* dest = GetDestination(c, http, destination.name);
   if (!dest) {
-    out.reason = Refusal(cupsLastError());
+    out.reason = Refusal(c.cupsLastError());
     return out;
   }
-  cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
+  cups_dinfo_t* info = c.cupsCopyDestInfo(http, dest);
   const std::string name(title);
   int job = 0;
-  ipp_status_t status =
-      info ? cupsCreateDestJob(http, dest, info, &job, name.c_str(), 0, nullptr) : cupsLastError();
+  ipp_status_t status = info ? c.cupsCreateDestJob(http, dest, info, &job, name.c_str(), 0, nullptr)
+                             : c.cupsLastError();
   if (status <= IPP_STATUS_OK_CONFLICTING && job > 0) {
     const char* format = pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
-    bool sent = cupsStartDestDocument(http, dest, info, job, name.c_str(), format, 0, nullptr, 1) ==
-                HTTP_STATUS_CONTINUE;
+    bool sent = c.cupsStartDestDocument(http, dest, info, job, name.c_str(), format, 0, nullptr,
+                                        1) == HTTP_STATUS_CONTINUE;
     if (sent) {
       const Transfer t = SendInBlocks(
           document,
           [&](const char* bytes, size_t n) {
-            return cupsWriteRequestData(http, bytes, n) == HTTP_STATUS_CONTINUE;
+            return c.cupsWriteRequestData(http, bytes, n) == HTTP_STATUS_CONTINUE;
           },
           onSent, TransferBoundMs(document.size()));
       sent = t == Transfer::Done;
       out.stopped = t == Transfer::Stopped;
       out.tooSlow = t == Transfer::TooSlow;
     }
-    status = sent ? cupsFinishDestDocument(http, dest, info) : IPP_STATUS_ERROR_INTERNAL;
+    status = sent ? c.cupsFinishDestDocument(http, dest, info) : IPP_STATUS_ERROR_INTERNAL;
     if (status <= IPP_STATUS_OK_CONFLICTING) {
       out.accepted = true;
       out.jobId = job;
     } else {
-      cupsCancelDestJob(http, dest, job);  // nothing half sent stays in the queue
+      c.cupsCancelDestJob(http, dest, job);  // nothing half sent stays in the queue
     }
   }
   if (!out.accepted)
@@ -182,7 +227,7 @@ PrintSubmission SubmitPrintJob(const PrintDestination& destination, std::string_
                  : out.tooSlow ? Tx("el sistema de impresión lo recibe demasiado despacio")
                  : connection.TimedOut() ? Tx("el sistema de impresión no contesta")
                                          : Refusal(status);
-  if (info) cupsFreeDestInfo(info);
-  cupsFreeDests(1, dest);
+  if (info) c.cupsFreeDestInfo(info);
+  c.cupsFreeDests(1, dest);
   return out;
 }
