@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -21,8 +23,15 @@ class RunRecorder : public benchmark::ConsoleReporter {
       const size_t cut = name.find('/', name.find('/') + 1);
       if (r.iterations)
         seconds_[name.substr(0, cut)] = r.real_accumulated_time / static_cast<double>(r.iterations);
+      for (const auto& [key, counter] : r.counters)
+        counters_[name.substr(0, cut) + ":" + key] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
+  }
+  // A counter of name ("ratio" of "BM_RegenerationOverFloor/1000"); 0 when it did not run.
+  double Counter(const std::string& name, const std::string& key) const {
+    const auto it = counters_.find(name + ":" + key);
+    return it == counters_.end() ? 0 : it->second;
   }
   // The seconds of one iteration of name ("BM_Floor/1000"); 0 when it did not run.
   double Seconds(const std::string& name) const {
@@ -31,8 +40,43 @@ class RunRecorder : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> seconds_;
+  std::map<std::string, double> seconds_, counters_;
 };
+
+// The work and its floor in interleaved rounds, one of each an iteration (the work first on even
+// rounds, the floor first on odd ones), so that a machine whose speed drifts slows both alike:
+// counters "ratio" (the median of the rounds' work over floor), "work_ms" and "floor_ms" (the
+// medians). Give the benchmark its rounds with ->Iterations(n).
+inline void InterleavedWithFloor(benchmark::State& state, const std::function<void()>& work,
+                                 const std::function<void()>& floor) {
+  const auto timed = [](const std::function<void()>& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  std::vector<double> works, floors, ratios;
+  for (auto _ : state) {
+    double w, f;
+    if (works.size() % 2 == 0) {
+      w = timed(work);
+      f = timed(floor);
+    } else {
+      f = timed(floor);
+      w = timed(work);
+    }
+    works.push_back(w);
+    floors.push_back(f);
+    ratios.push_back(w / f);
+  }
+  const auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  state.counters["ratio"] = median(ratios);
+  state.counters["work_ms"] = median(works) * 1e3;
+  state.counters["floor_ms"] = median(floors) * 1e3;
+}
 
 // The sizes, with the long one when --long is among the arguments, which it leaves.
 inline std::vector<long> SizesOf(int& argc, char** argv, std::vector<long> sizes, long longSize) {

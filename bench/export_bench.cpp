@@ -121,21 +121,44 @@ void BM_Floor(benchmark::State& state) {
 
 }  // namespace
 
+// The export and its floor in interleaved rounds: the ratio the goals speak of.
+void BM_ExportOverFloor(benchmark::State& state) {
+  const fs::path out = Club() / "out";
+  const std::string bytes(exportedBytes / 3, 'x');
+  InterleavedWithFloor(
+      state,
+      [&] {
+        fs::remove_all(out);
+        ExportCounts counts;
+        std::string error;
+        if (!ExportCsv(Club(), out, {}, counts, error)) std::abort();
+      },
+      [&] {
+        for (const char* name : {"a.csv", "b.csv", "c.csv"}) {
+          OutputFile f(Club() / name);
+          f.Write(bytes);
+          f.Commit();
+        }
+      });
+}
+
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExportOverFloor)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RunRecorder reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double exportSeconds = reporter.Seconds("BM_Export/min_time:2.000");
-  const double floorSeconds = reporter.Seconds("BM_Floor/min_time:2.000");
+  // The medians of the interleaved rounds.
+  const double exportMs = reporter.Counter("BM_ExportOverFloor/iterations:11", "work_ms");
+  const double floorMs = reporter.Counter("BM_ExportOverFloor/iterations:11", "floor_ms");
+  const double ratio = reporter.Counter("BM_ExportOverFloor/iterations:11", "ratio");
   const double base = static_cast<double>(fs::file_size(Club() / kBirdBaseFile));
   std::printf(
       "\nexport: %.1f MB in %.0f ms, floor %.0f ms, ratio %.2f×; peak memory %.1f MB, "
       "%.2f× the %.0f MB base\n",
-      static_cast<double>(exportedBytes) / 1e6, exportSeconds * 1e3, floorSeconds * 1e3,
-      floorSeconds > 0 ? exportSeconds / floorSeconds : 0.0, peakBytes / 1e6, peakBytes / base,
-      base / 1e6);
+      static_cast<double>(exportedBytes) / 1e6, exportMs, floorMs, ratio, peakBytes / 1e6,
+      peakBytes / base, base / 1e6);
   benchmark::Shutdown();
 }

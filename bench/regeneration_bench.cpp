@@ -1,7 +1,7 @@
 // Regenerating the bird base of generated clubs of 10^4, 10^5 and 10^6 birds (and 10^7 with
-// --long), each beside its floor measured in the same run: reading every season file once and
-// writing as many bytes with fsync. Prints the times, their ratio and the regeneration's peak
-// memory beside the base's size.
+// --long), each beside its floor measured in the same run, in interleaved rounds: reading every
+// season file once and writing as many bytes with fsync. Prints the medians, their ratio and the
+// regeneration's peak memory beside the base's size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -69,21 +69,43 @@ void BM_Regeneration(benchmark::State& state) {
   state.counters["peak_MB"] = club.peakBytes / 1e6;
 }
 
+// Every season file read once and as many bytes as the base written with fsync.
+void Floor(Club& club, std::vector<char>& buffer, const std::vector<char>& base) {
+  size_t read = 0;
+  for (const auto& entry : fs::directory_iterator(club.folder->path())) {
+    const std::string name = entry.path().filename().string();
+    if (name == "GTIPOS.DAT" || name == "FLOOR.DAT" || name[0] == '.' ||
+        name.rfind("zorvel", 0) == 0)
+      continue;
+    RecordFile f(club.folder->path(), name, 1);
+    f.ReadAll(buffer);
+    read += buffer.size();
+  }
+  std::string error;
+  ReplaceDataFile(club.folder->path(), "FLOOR.DAT", base.data(), base.size(), error);
+  benchmark::DoNotOptimize(read);
+}
+
+// The regeneration and its floor in interleaved rounds: the ratio the goals speak of.
+void BM_RegenerationOverFloor(benchmark::State& state) {
+  Club& club = ClubOf(state.range(0));
+  std::vector<char> buffer, base(club.baseBytes, 'x');
+  Quiet q;
+  InterleavedWithFloor(
+      state,
+      [&] {
+        std::string error;
+        if (!RebuildBirdBase(club.folder->path(), kFirstSeason, kLastSeason, q, error))
+          std::abort();
+      },
+      [&] { Floor(club, buffer, base); });
+}
+
 void BM_Floor(benchmark::State& state) {
   Club& club = ClubOf(state.range(0));
   std::vector<char> buffer, base(club.baseBytes, 'x');
   for (auto _ : state) {
-    size_t read = 0;
-    for (const auto& entry : fs::directory_iterator(club.folder->path())) {
-      const std::string name = entry.path().filename().string();
-      if (name == "GTIPOS.DAT" || name == "FLOOR.DAT" || name[0] == '.') continue;
-      RecordFile f(club.folder->path(), name, 1);
-      f.ReadAll(buffer);
-      read += buffer.size();
-    }
-    std::string error;
-    ReplaceDataFile(club.folder->path(), "FLOOR.DAT", base.data(), base.size(), error);
-    benchmark::DoNotOptimize(read);
+    Floor(club, buffer, base);
   }
 }
 
@@ -102,20 +124,25 @@ int main(int argc, char** argv) {
         ->Arg(n)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(seconds);
+    benchmark::RegisterBenchmark("BM_RegenerationOverFloor", BM_RegenerationOverFloor)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(n >= 10000000 ? 5 : 11);
   }
   benchmark::Initialize(&argc, argv);
   RunRecorder reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // The medians of the interleaved rounds.
   std::printf("\n%10s %10s %12s %10s %7s %10s %7s\n", "birds", "base MB", "regeneration", "floor",
               "ratio", "peak MB", "× base");
   for (long n : sizes) {
-    const std::string arg = "/" + std::to_string(n);
-    const double r = reporter.Seconds("BM_Regeneration" + arg);
-    const double f = reporter.Seconds("BM_Floor" + arg);
-    if (r == 0 || f == 0) continue;
+    const std::string name = "BM_RegenerationOverFloor/" + std::to_string(n);
+    const double ratio = reporter.Counter(name, "ratio");
+    if (ratio == 0) continue;
     const Club& club = ClubOf(n);
     std::printf("%10zu %10.1f %10.1f ms %7.1f ms %6.2f× %10.1f %6.2f×\n", club.baseBytes / 85,
-                club.baseBytes / 1e6, r * 1e3, f * 1e3, r / f, club.peakBytes / 1e6,
+                club.baseBytes / 1e6, reporter.Counter(name, "work_ms"),
+                reporter.Counter(name, "floor_ms"), ratio, club.peakBytes / 1e6,
                 club.peakBytes / static_cast<double>(club.baseBytes));
   }
   benchmark::Shutdown();

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/scratch_folder.h"
+#include "breeding/breeding_statistics.h"
 #include "data/breeder_file.h"
 #include "data/breeder_record.h"
-#include "breeding/breeding_statistics.h"
 #include "data/pair_record.h"
 #include "data/text_field.h"
 #include "print/breeding_chart.h"

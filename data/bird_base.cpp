@@ -355,7 +355,7 @@ void BirdBaseInMemory::State::Add(Batch::Stores& b) {
 void BirdBaseInMemory::State::Sort() {
   const size_t n = count;
   sorted = std::make_unique_for_overwrite<Arrival[]>(n);
-  const unsigned cores = n < (size_t{1} << 15) ? 1 : Cores(8);
+  const unsigned cores = n < (size_t{1} << 15) ? 1 : Cores(16);
   std::vector<Arrival> splitters;
   if (cores > 1) {
     const size_t samples = cores * 64;
