@@ -1,5 +1,6 @@
 """Regenerating the bird base through the real program."""
 import os
+import subprocess
 import unittest
 
 from tmux_driver import breeder, pair, parse_bin, start_configured
@@ -29,6 +30,26 @@ class Regeneration(unittest.TestCase):
         self.assertEqual(base[85 * 2 + 55:85 * 2 + 70].rstrip(), b"1211997")
         p.keys("x")
         p.wait_for("Consultas generales")
+        # Beside the new base: every bird's F, kept, and the note that the base is in order.
+        kept = os.path.join(p.dir, "zorvel-consanguinidad.dat")
+        self.assertTrue(os.path.isfile(kept))
+        self.assertTrue(os.path.isfile(os.path.join(p.dir, "zorvel-base-ordenada.dat")))
+        size = os.path.getsize(kept)
+
+        def young_of_the_siblings():
+            run = subprocess.run([os.path.join(BIN, "zorvel"), "consanguinidad", "--pareja",
+                                  "12-5", "1998", "12-6", "1998"], cwd=p.dir, capture_output=True,
+                                 text=True, check=True)
+            return [line for line in run.stdout.splitlines() if line.startswith("Coeficiente")]
+
+        self.assertEqual(young_of_the_siblings(),
+                         ["Coeficiente de consanguinidad de sus crías (F): 25,00 %"])
+        # A damaged kept file is worked out again, to the same F.
+        with open(kept, "r+b") as f:
+            f.truncate(size // 2)
+        self.assertEqual(young_of_the_siblings(),
+                         ["Coeficiente de consanguinidad de sus crías (F): 25,00 %"])
+        self.assertEqual(os.path.getsize(kept), size)
 
 
 if __name__ == "__main__":
