@@ -144,11 +144,14 @@ std::pair<long, long> StrayByte(std::string_view s) {
   return multi > 0 ? first : std::pair<long, long>{0, 0};
 }
 
+bool IsAscii(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 // A field in code page 437, and what of it the code page could not hold.
 std::string FieldOf(std::string&& utf8, size_t column, CsvRow& row) {
   // ASCII is the same in both: most fields of a file are.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }))
-    return std::move(utf8);
+  if (IsAscii(utf8)) return std::move(utf8);
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     const unsigned char b = static_cast<unsigned char>(utf8[i]);
@@ -204,9 +207,19 @@ void CsvReader::Fail(std::string problem, long line) {
 }
 
 bool CsvReader::ReadFields(std::vector<std::string>& fields, long& rowLine) {
-  fields.clear();
-  if (!ok_ || at_ >= text_.size()) return false;
-  std::string field;
+  // The strings of the last row are reused: a file's rows have the same fields.
+  size_t used = 0;
+  const auto next = [&]() -> std::string& {
+    if (used == fields.size()) fields.emplace_back();
+    std::string& f = fields[used++];
+    f.clear();
+    return f;
+  };
+  if (!ok_ || at_ >= text_.size()) {
+    fields.clear();
+    return false;
+  }
+  std::string* field = &next();
   bool quoted = false, wasQuoted = false;
   long quoteLine = line_;
   rowLine = line_;
@@ -214,24 +227,24 @@ bool CsvReader::ReadFields(std::vector<std::string>& fields, long& rowLine) {
     const char c = text_[at_];
     if (quoted) {
       if (c == '"' && at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
-        field += '"';
+        *field += '"';
         ++at_;
       } else if (c == '"') {
         quoted = false;
         // A closing quote is followed by the delimiter or the end of the row; anything else
         // means the quote opened earlier was never closed where it should have been.
-        const char next = at_ + 1 < text_.size() ? text_[at_ + 1] : '\n';
-        if (next != delimiter_ && next != '\n' && next != '\r') {
+        const char after = at_ + 1 < text_.size() ? text_[at_ + 1] : '\n';
+        if (after != delimiter_ && after != '\n' && after != '\r') {
           Fail(Tx("unas comillas abiertas no se cierran"), quoteLine);
           return false;
         }
       } else {
         if (c == '\n') ++line_;
-        field += c;
+        *field += c;
       }
       continue;
     }
-    if (c == '"' && field.empty()) {
+    if (c == '"' && field->empty()) {
       quoted = wasQuoted = true;
       quoteLine = line_;
     } else if (c != delimiter_ && c != '\n' && c != '\r' && c != '"') {
@@ -242,11 +255,10 @@ bool CsvReader::ReadFields(std::vector<std::string>& fields, long& rowLine) {
         if (e == delimiter_ || e == '\n' || e == '\r' || e == '"') break;
         ++end;
       }
-      field.append(text_.data() + at_, end - at_);
+      field->append(text_.data() + at_, end - at_);
       at_ = end - 1;
     } else if (c == delimiter_) {
-      fields.push_back(field);
-      field.clear();
+      field = &next();
     } else if (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') {
       continue;
     } else if (c == '\n') {
@@ -254,14 +266,14 @@ bool CsvReader::ReadFields(std::vector<std::string>& fields, long& rowLine) {
       ++line_;
       break;
     } else {
-      field += c;
+      *field += c;
     }
   }
   if (quoted) {
     Fail(Tx("unas comillas abiertas no se cierran"), quoteLine);
     return false;
   }
-  fields.push_back(field);
+  fields.resize(used);
   // A blank line is no row: an empty list of fields.
   if (fields.size() == 1 && fields[0].empty() && !wasQuoted) fields.clear();
   return true;
@@ -271,10 +283,15 @@ bool CsvReader::Next(CsvRow& row) {
   long line = 0;
   while (ReadFields(fields_, line)) {
     if (fields_.empty()) continue;
-    row = CsvRow{line, {}, {}, {}};
-    row.fields.reserve(fields_.size());
+    row.line = line;
+    row.dropped.clear();
+    row.nearest.clear();
+    row.fields.resize(fields_.size());
     for (size_t k = 0; k < fields_.size(); ++k)
-      row.fields.push_back(FieldOf(std::move(fields_[k]), k, row));
+      if (IsAscii(fields_[k]))
+        std::swap(row.fields[k], fields_[k]);
+      else
+        row.fields[k] = FieldOf(std::move(fields_[k]), k, row);
     return true;
   }
   return false;
