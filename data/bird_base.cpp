@@ -75,7 +75,8 @@ YoungRingFault CheckYoungRing(std::string_view breederNumber, std::string_view t
   const size_t dash = ring.find('-');
   if (dash != std::string_view::npos && dash > 0 && dash + 1 < ring.size())
     return YoungRingFault::OtherBreeder;
-  if (TrimRightView(breederNumber).size() + ring.size() + seasonDigits > sizeof BirdRecord{}.birdKey)
+  if (TrimRightView(breederNumber).size() + ring.size() + seasonDigits >
+      sizeof BirdRecord{}.birdKey)
     return YoungRingFault::TooLong;
   return YoungRingFault::None;
 }
@@ -423,28 +424,47 @@ size_t BirdBaseInMemory::Count() const {
 bool BirdBaseInMemory::WriteSorted(
     const std::function<bool(const BirdRecord*, size_t)>& write) const {
   const State& s = *state_;
-  std::vector<BirdRecord> block;
-  block.reserve(4096);
   BirdRecord blank;
   std::memset(&blank, ' ', sizeof blank);
-  for (size_t i = 0; i < s.count;) {
-    // A run of one key, oldest first: the last adult and the last young bird decide.
-    size_t end = i + 1;
-    while (end < s.count && SameKey(s.sorted[i], s.sorted[end])) ++end;
-    const Arrival *adult = nullptr, *young = nullptr;
-    for (size_t k = i; k < end; ++k) (s.sorted[k].payload & kYoung ? young : adult) = &s.sorted[k];
-    BirdRecord& r = block.emplace_back(blank);
-    PutBigEndian(s.sorted[i].high, r.birdKey, 8);
-    PutBigEndian(s.sorted[i].low, r.birdKey + 8, 7);
-    if (adult) std::memcpy(r.variety, s.varieties[adult->payload].data(), sizeof r.variety);
-    if (young)
-      std::memcpy(reinterpret_cast<char*>(&r) + offsetof(BirdRecord, fatherKey),
-                  s.parents[young->payload & ~kYoung].data(), 30);
-    if (block.size() == 4096 || end == s.count) {
-      if (!write(block.data(), block.size())) return false;
-      block.clear();
+  // The records of a part of the sorted arrivals, whole runs of one key, oldest first: the last
+  // adult and the last young bird decide.
+  const auto make = [&](size_t from, size_t to, std::vector<BirdRecord>& out) {
+    out.clear();
+    for (size_t i = from; i < to;) {
+      size_t end = i + 1;
+      while (end < to && SameKey(s.sorted[i], s.sorted[end])) ++end;
+      const Arrival *adult = nullptr, *young = nullptr;
+      for (size_t k = i; k < end; ++k)
+        (s.sorted[k].payload & kYoung ? young : adult) = &s.sorted[k];
+      BirdRecord& r = out.emplace_back(blank);
+      PutBigEndian(s.sorted[i].high, r.birdKey, 8);
+      PutBigEndian(s.sorted[i].low, r.birdKey + 8, 7);
+      if (adult) std::memcpy(r.variety, s.varieties[adult->payload].data(), sizeof r.variety);
+      if (young)
+        std::memcpy(reinterpret_cast<char*>(&r) + offsetof(BirdRecord, fatherKey),
+                    s.parents[young->payload & ~kYoung].data(), 30);
+      i = end;
     }
-    i = end;
+  };
+  // Rounds of a part a core, made side by side and written in order: the records are made on
+  // the cores while the memory they take stays a few parts.
+  constexpr size_t kPart = 16384;
+  // Parts in flight hold an eighth of the base at most.
+  const unsigned cores = static_cast<unsigned>(
+      std::clamp<size_t>(s.count / (8 * kPart), 1, static_cast<size_t>(Cores(16))));
+  std::vector<std::vector<BirdRecord>> parts(cores);
+  std::vector<size_t> bounds(cores + 1);
+  for (size_t i = 0; i < s.count;) {
+    bounds[0] = i;
+    for (unsigned t = 0; t < cores; ++t) {
+      size_t end = std::min(s.count, bounds[t] + kPart);
+      while (end < s.count && end > bounds[t] && SameKey(s.sorted[end - 1], s.sorted[end])) ++end;
+      bounds[t + 1] = end;
+    }
+    OnCores(cores, [&](unsigned t) { make(bounds[t], bounds[t + 1], parts[t]); });
+    for (const auto& part : parts)
+      if (!part.empty() && !write(part.data(), part.size())) return false;
+    i = bounds[cores];
   }
   return true;
 }

@@ -116,7 +116,8 @@ TEST_F(BaseInbreedingTest, AChangedBaseOrADamagedFileIsWorkedOutAgain) {
     } else {
       // A parent pointing past the birds, or to a younger bird.
       std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-      const auto& p = BaseInbreeding::Open(dir, base)->Pedigree();
+      const auto whole = BaseInbreeding::Open(dir, base);
+      const BasePedigree& p = whole->Pedigree();
       const std::streamoff sires =
           static_cast<std::streamoff>(64 + p.nodeOfRecord.size() * 4 + p.Size() * 4);
       const int32_t bad = damage == 1 ? 1 << 30 : static_cast<int32_t>(p.Size() - 1);
