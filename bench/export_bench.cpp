@@ -124,6 +124,13 @@ void BM_Floor(benchmark::State& state) {
 // The export and its floor in interleaved rounds: the ratio the goals speak of.
 void BM_ExportOverFloor(benchmark::State& state) {
   const fs::path out = Club() / "out";
+  if (exportedBytes == 0) {  // the floor writes what an export writes
+    ExportCounts counts;
+    std::string error;
+    fs::remove_all(out);
+    if (!ExportCsv(Club(), out, {}, counts, error)) std::abort();
+    for (const auto& e : fs::directory_iterator(out)) exportedBytes += fs::file_size(e.path());
+  }
   const std::string bytes(exportedBytes / 3, 'x');
   InterleavedWithFloor(
       state,

@@ -16,6 +16,7 @@
 #include "data/text_field.h"
 #include "io/error_reason.h"
 #include "io/system_calls.h"
+#include "io/writes.h"
 #include "text/cp437.h"
 
 namespace fs = std::filesystem;
@@ -226,8 +227,17 @@ void NoteSortedBase(const fs::path& dir) {
   SortedNote note{};
   std::memcpy(note.magic, kSortedMagic, sizeof kSortedMagic);
   note.base = IdentityOf(st);
-  std::string error;
-  ReplaceDataFile(dir, kSortedBaseFile, &note, sizeof note, error);
+  // Renamed into place whole but not flushed: lost or cut by a crash it is no note (its size and
+  // magic are checked), and it only ever names the file it was written for.
+  const auto target = DataFilePath(dir, kSortedBaseFile);
+  if (!target) return;
+  const std::string temp = (dir / TemporaryName(kSortedBaseFile)).string();
+  const int fd =
+      sys::Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  const bool written = WriteAll(fd, &note, sizeof note);
+  ::close(fd);
+  if (!written || sys::Rename(temp.c_str(), target->c_str()) != 0) sys::Unlink(temp.c_str());
 }
 
 std::optional<BirdRecord> LookUpBird(const fs::path& dir, std::string_view key) {
