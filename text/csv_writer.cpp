@@ -48,12 +48,16 @@ void CsvWriter::Separate() {
 }
 
 void CsvWriter::Quoted(size_t start) {
+  // Every delimiter a spreadsheet's import may split on, whichever this file uses.
+  static constexpr auto kSpecial = [] {
+    std::array<bool, 256> a{};
+    for (unsigned char c : std::string_view(",;\t\"\r\n")) a[c] = true;
+    return a;
+  }();
   bool special = false;
   for (size_t i = start; i < text_.size() && !special; ++i) {
     const char c = text_[i];
-    // Every delimiter a spreadsheet's import may split on, whichever this file uses.
-    special =
-        c == delimiter_ || c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n';
+    special = kSpecial[static_cast<unsigned char>(c)] || c == delimiter_;
   }
   if (!special) return;
   std::string value = text_.substr(start);
@@ -70,9 +74,12 @@ void CsvWriter::Formula(std::string_view utf8) {
   // The formula ="..." holds quotes, so the cell is quoted whole: each quote of the text is
   // doubled for the formula and again for the file.
   text_ += "\"=\"\"";
-  for (char c : utf8) {
-    if (c == '"') text_ += "\"\"\"";
-    text_ += c;
+  for (size_t from = 0;;) {
+    const size_t quote = utf8.find('"', from);
+    text_.append(utf8.substr(from, quote == std::string_view::npos ? quote : quote - from));
+    if (quote == std::string_view::npos) break;
+    text_ += "\"\"\"\"";
+    from = quote + 1;
   }
   text_ += "\"\"\"";
 }
