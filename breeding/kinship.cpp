@@ -426,6 +426,7 @@ BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
     node.sire = sire < 0 ? -1 : nodeOf[static_cast<size_t>(sire)];
     node.dam = dam < 0 ? -1 : nodeOf[static_cast<size_t>(dam)];
   });
+  std::vector<long>().swap(first);  // what is held while the F is worked out stays small
   // Generations parents first (Kahn's order): a bird whose parents never all come is on a loop
   // or descends from one. It is cut loose as a founder, which changes no other bird's F.
   const size_t nodes = p.nodes_.size();
@@ -465,6 +466,10 @@ BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
     p.nodes_[k].sire = p.nodes_[k].dam = -1;
     p.nodes_[k].generation = 0;
   }
+  std::vector<int>().swap(waiting);
+  std::vector<int>().swap(childStart);
+  std::vector<int>().swap(children);
+  std::vector<int>().swap(fill);
   BasePedigree out;
   if (!p.WorkOutInbreeding(threads, method, progress)) {
     out.stopped = true;
