@@ -65,7 +65,7 @@ struct Piece {
 // be made (with its error) or taken.
 bool InOrderOnCores(size_t n, const std::function<bool(size_t, Piece&)>& make,
                     const std::function<bool(Piece&)>& take, std::string& error) {
-  const unsigned workers = Cores(4);
+  const unsigned workers = Cores(8);
   const size_t window = 2 * workers;
   std::vector<Piece> pieces(window);
   std::vector<int> made(window, 0);  // 0 not yet, 1 made, -1 failed
