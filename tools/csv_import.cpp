@@ -239,6 +239,28 @@ struct SeasonPlan {
 
 }  // namespace
 
+// The names of a parent's and of a clutch's columns, made once rather than once a row.
+struct ParentColumns {
+  std::string criador, anilla, año, variedad, procedencia;
+  explicit ParentColumns(const std::string& w)
+      : criador(w + "_criador"),
+        anilla(w + "_anilla"),
+        año(w + "_año"),
+        variedad(w + "_variedad"),
+        procedencia(w + "_procedencia") {}
+};
+struct ClutchColumns {
+  std::string fecha, fecha_iso, huevos, fallados, nacidos, bajas, anillas;
+  explicit ClutchColumns(const std::string& p)
+      : fecha(p + "fecha"),
+        fecha_iso(p + "fecha_iso"),
+        huevos(p + "huevos"),
+        fallados(p + "fallados"),
+        nacidos(p + "nacidos"),
+        bajas(p + "bajas"),
+        anillas(p + "anillas") {}
+};
+
 ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
                        const ImportOptions& options) {
   ImportReport report;
@@ -315,13 +337,15 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
 
   // The most digits each breeder's rings of digits have here: a shorter one may be a ring a
   // spreadsheet took for a number and stripped of its zeros.
+  const ParentColumns parentColumns[] = {ParentColumns("macho"), ParentColumns("hembra")};
+  std::vector<ClutchColumns> clutchColumns;
+  for (int k = 1; k <= 7; ++k) clutchColumns.emplace_back("puesta" + std::to_string(k) + "_");
   std::map<std::string, size_t> widest;
   cards.ForEachRow([&](const CsvRow& row) {
-    for (const char* who : {"macho", "hembra"}) {
-      const std::string w(who);
-      const std::string ring = TrimRight(cards.Get(row, w + "_anilla"));
+    for (const ParentColumns& w : parentColumns) {
+      const std::string ring = TrimRight(cards.Get(row, w.anilla));
       if (DigitsOnly(ring)) {
-        size_t& most = widest[ToUpper(TrimRight(cards.Get(row, w + "_criador")))];
+        size_t& most = widest[ToUpper(TrimRight(cards.Get(row, w.criador)))];
         most = std::max(most, ring.size());
       }
     }
@@ -370,15 +394,14 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       r.status = Dropped;
     else
       r.status = cards.Count(row, "estado");
-    for (const char* who : {"macho", "hembra"}) {
-      ParentEntry& e = std::string(who) == "macho" ? r.male : r.female;
-      const std::string w(who);
-      const std::string breeder = TrimRight(cards.Get(row, w + "_criador"));
-      const std::string typedRing = TrimRight(cards.Get(row, w + "_anilla"));
+    for (const ParentColumns& w : parentColumns) {
+      ParentEntry& e = &w == &parentColumns[0] ? r.male : r.female;
+      const std::string breeder = TrimRight(cards.Get(row, w.criador));
+      const std::string typedRing = TrimRight(cards.Get(row, w.anilla));
       const std::string ring = Padded(typedRing, options.ringDigits);
       if (const size_t most = widest[ToUpper(breeder)];
           options.ringDigits == 0 && DigitsOnly(ring) && ring.size() < most)
-        cards.Warning(row, w + "_anilla",
+        cards.Warning(row, w.anilla,
                       "la anilla " + Show(ring) + " tiene menos cifras que las otras de " +
                           Show(breeder) + " (" + std::to_string(most) +
                           "): si la hoja le quitó los ceros, --anillas-con-ceros " +
@@ -388,33 +411,33 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       const std::string written =
           breeder.empty() || whole || ring.empty() ? ring : breeder + "-" + ring;
       if (written.size() > sizeof e.ring)
-        cards.Problem(row, w + "_anilla",
+        cards.Problem(row, w.anilla,
                       Quoted(ring) +
                           (whole || breeder.empty() ? "" : " con el criador " + Show(breeder)) +
                           " no cabe en la anilla (" + std::to_string(sizeof e.ring) +
                           " caracteres como mucho)");
       Store(e.ring, written);
-      const std::string year = cards.Fitting(row, w + "_año", 4);
-      cards.Check(row, w + "_año", ParentYearProblem(year));
+      const std::string year = cards.Fitting(row, w.año, 4);
+      cards.Check(row, w.año, ParentYearProblem(year));
       Store(e.year, year);
-      Store(e.variety, cards.Fitting(row, w + "_variedad", 40));
-      Store(e.origin, cards.Fitting(row, w + "_procedencia", 35));
+      Store(e.variety, cards.Fitting(row, w.variedad, 40));
+      Store(e.origin, cards.Fitting(row, w.procedencia, 35));
     }
     for (int k = 1; k <= 7; ++k) {
       LayingEntry& c = r.clutches[k - 1];
-      const std::string p = "puesta" + std::to_string(k) + "_";
+      const ClutchColumns& p = clutchColumns[static_cast<size_t>(k - 1)];
       // As written when it fits the card; a spreadsheet's long or ISO form as dd/mm/aa; the ISO
       // column when the written one is empty.
-      std::string typed = cards.Get(row, p + "fecha");
-      if (TrimBoth(typed).empty()) typed = cards.Get(row, p + "fecha_iso");
+      std::string typed = cards.Get(row, p.fecha);
+      if (TrimBoth(typed).empty()) typed = cards.Get(row, p.fecha_iso);
       std::string date;
-      cards.Check(row, p + "fecha", SpreadsheetDateProblem(typed, date));
+      cards.Check(row, p.fecha, SpreadsheetDateProblem(typed, date));
       Store(c.date, date);
-      c.eggs = cards.Count(row, p + "huevos");
-      c.failed = cards.Count(row, p + "fallados");
-      c.hatched = cards.Count(row, p + "nacidos");
-      c.dead = cards.Count(row, p + "bajas");
-      std::string rings = TrimRight(cards.Get(row, p + "anillas"));
+      c.eggs = cards.Count(row, p.huevos);
+      c.failed = cards.Count(row, p.fallados);
+      c.hatched = cards.Count(row, p.nacidos);
+      c.dead = cards.Count(row, p.bajas);
+      std::string rings = TrimRight(cards.Get(row, p.anillas));
       if (options.ringDigits > 0) {
         // Each young ring of digits padded too ("*" before one stays before it).
         std::string padded;
@@ -429,7 +452,7 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
         }
         rings = padded;
       }
-      if (!cards.Check(row, p + "anillas", WidthProblem(rings, 50))) rings.resize(50);
+      if (!cards.Check(row, p.anillas, WidthProblem(rings, 50))) rings.resize(50);
       // Young rings are taken as written; those that name no bird of the base are told.
       for (size_t i = 0; i < rings.size();) {
         if (rings[i] == ' ') {
@@ -438,7 +461,7 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
         }
         const size_t end = std::min(rings.find(' ', i), rings.size());
         if (std::string ring = YoungRingProblem(number, rings.substr(i, end - i)); !ring.empty())
-          cards.Warning(row, p + "anillas", Show(ring));
+          cards.Warning(row, p.anillas, Show(ring));
         i = end;
       }
       Store(c.rings, rings);
