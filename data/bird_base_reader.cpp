@@ -160,9 +160,14 @@ long BirdBaseReader::IndexOf(std::string_view key) const {
   size_t lo = 0, hi = count_;
   while (lo < hi) {
     size_t mid = lo + (hi - lo) / 2;
+    // A key holding no zero byte compares as it is stored (the target holds none).
+    const char* k = records_[mid].birdKey;
     char c[kKey];
-    Canonical(records_[mid].birdKey, c);
-    if (std::memcmp(c, target, kKey) < 0)
+    if (std::memchr(k, '\0', kKey)) {
+      Canonical(k, c);
+      k = c;
+    }
+    if (std::memcmp(k, target, kKey) < 0)
       lo = mid + 1;
     else
       hi = mid;
