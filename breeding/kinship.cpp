@@ -186,7 +186,8 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
         if (bird.sire >= 0 && bird.dam >= 0 && !sibling) families.push_back(order_[p]);
       }
       const size_t step = std::max<size_t>(1, families.size() / kSampledFamilies);
-      Scratch sc{std::vector<double>(n, 0), {}, {}};
+      Scratch sc;
+      sc.Zeroed(n);
       double counted = 0, sampled = 0;
       for (size_t f = 0; f < families.size(); f += step) {
         GeneContributions(families[f], sc);
@@ -306,7 +307,7 @@ bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
   const unsigned cores =
       threads ? threads : Cores(static_cast<unsigned>(std::min<size_t>(16, affordable)));
   std::vector<Scratch> scratch(cores);
-  for (Scratch& sc : scratch) sc.l.assign(n, 0);
+  for (Scratch& sc : scratch) sc.Zeroed(n);
   // The contributions of a family's ancestors, a generation at a time from the family up.
   const auto walk = [&](int bird, Scratch& sc) {
     const int top = up[static_cast<size_t>(bird)].generation;
@@ -519,7 +520,9 @@ double Pedigree::Kinship(int a, int b) const {
   if (a == b) return (1 + inbreeding_[a]) / 2;
   // A of a and b is the sum over their common ancestors (and themselves) of L_a L_b D.
   const size_t n = nodes_.size();
-  Scratch sa{std::vector<double>(n, 0), {}, {}}, sb{std::vector<double>(n, 0), {}, {}};
+  Scratch sa, sb;
+  sa.Zeroed(n);
+  sb.Zeroed(n);
   GeneContributions(a, sa);
   GeneContributions(b, sb);
   double sum = 0;

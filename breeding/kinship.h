@@ -4,8 +4,12 @@
 // bird against every other) from the indirect method of Colleau.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -122,7 +126,13 @@ class Pedigree {
   // The contributions of node's ancestors to its genes (L of A = L D L'), from the node up:
   // l holds them, touched lists the nodes given one; the caller clears both for the next use.
   struct Scratch {
-    std::vector<double> l;
+    // A double per node, all zero: from calloc, whose pages come zeroed only as they are first
+    // touched, so that a thread's scratch costs what its walks reach.
+    std::unique_ptr<double[], void (*)(void*)> l{nullptr, &std::free};
+    void Zeroed(size_t n) {
+      l.reset(static_cast<double*>(std::calloc(std::max<size_t>(n, 1), sizeof(double))));
+      if (!l) throw std::bad_alloc();
+    }
     std::vector<int> touched;
     std::vector<std::vector<int>> byGeneration;
   };
