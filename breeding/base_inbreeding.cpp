@@ -36,7 +36,7 @@ double BaseInbreeding::Mendelian(size_t node) const {
   const int s = p_.sire[node], d = p_.dam[node];
   const double fs = s < 0 ? -1 : p_.f[static_cast<size_t>(s)];
   const double fd = d < 0 ? -1 : p_.f[static_cast<size_t>(d)];
-  return 0.5 - (fs + fd) / 4;
+  return MendelianVariance(fs, fd);
 }
 
 void BaseInbreeding::Contributions(int node, std::vector<double>& l,

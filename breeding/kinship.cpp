@@ -100,10 +100,10 @@ bool Pedigree::WorkOutGenerations(std::string& error) {
   return true;
 }
 
-void Pedigree::GeneContributions(int node, Scratch& s) const {
+void Pedigree::GeneContributions(int node, const std::vector<Links>& links, Scratch& s) {
   // From the node up, a generation at a time: each bird hands half its value to each parent,
   // and every bird is done before any of its parents, which are of an earlier generation.
-  const int top = links_[node].generation;
+  const int top = links[node].generation;
   if (s.byGeneration.size() < static_cast<size_t>(top) + 1) s.byGeneration.resize(top + 1);
   s.l[node] = 1;
   s.touched.push_back(node);
@@ -111,13 +111,13 @@ void Pedigree::GeneContributions(int node, Scratch& s) const {
   for (int g = top; g >= 0; --g) {
     std::vector<int>& birds = s.byGeneration[g];
     for (size_t k = 0; k < birds.size(); ++k) {
-      const Links& j = links_[birds[k]];
+      const Links& j = links[birds[k]];
       const double half = s.l[birds[k]] / 2;
       for (int parent : {j.sire, j.dam}) {
         if (parent < 0) continue;
         if (s.l[parent] == 0) {
           s.touched.push_back(parent);
-          s.byGeneration[links_[parent].generation].push_back(parent);
+          s.byGeneration[links[parent].generation].push_back(parent);
         }
         s.l[parent] += half;
       }
@@ -190,7 +190,7 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
       sc.Zeroed(n);
       double counted = 0, sampled = 0;
       for (size_t f = 0; f < families.size(); f += step) {
-        GeneContributions(families[f], sc);
+        GeneContributions(families[f], links_, sc);
         counted += static_cast<double>(sc.touched.size());
         ++sampled;
         for (int j : sc.touched) sc.l[j] = 0;
@@ -227,7 +227,7 @@ void Pedigree::TakeKeptInbreeding(const BasePedigree& kept, const std::vector<si
   for (size_t i = 0; i < n; ++i) {
     const double fs = links_[i].sire < 0 ? -1 : inbreeding_[links_[i].sire];
     const double fd = links_[i].dam < 0 ? -1 : inbreeding_[links_[i].dam];
-    mendelian_[i] = 0.5 - (fs + fd) / 4;
+    mendelian_[i] = MendelianVariance(fs, fd);
   }
 }
 
@@ -254,7 +254,7 @@ bool Pedigree::InbreedingByWindow(const std::vector<int>& lastYoung, size_t widt
     inbreeding_[i] = f;
     const double fs = bird.sire < 0 ? -1 : inbreeding_[bird.sire];
     const double fd = bird.dam < 0 ? -1 : inbreeding_[bird.dam];
-    mendelian_[i] = 0.5 - (fs + fd) / 4;
+    mendelian_[i] = MendelianVariance(fs, fd);
     if (lastYoung[i] > static_cast<int>(p)) {
       size_t s;
       if (free.empty()) {
@@ -309,31 +309,6 @@ bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
   std::vector<Scratch> scratch(cores);
   for (Scratch& sc : scratch) sc.Zeroed(n);
   // The contributions of a family's ancestors, a generation at a time from the family up.
-  const auto walk = [&](int bird, Scratch& sc) {
-    const int top = up[static_cast<size_t>(bird)].generation;
-    if (sc.byGeneration.size() < static_cast<size_t>(top) + 1) sc.byGeneration.resize(top + 1);
-    sc.l[static_cast<size_t>(bird)] = 1;
-    sc.touched.push_back(bird);
-    sc.byGeneration[static_cast<size_t>(top)].push_back(bird);
-    for (int g = top; g >= 0; --g) {
-      std::vector<int>& birds = sc.byGeneration[static_cast<size_t>(g)];
-      for (size_t k = 0; k < birds.size(); ++k) {
-        const Links& j = up[static_cast<size_t>(birds[k])];
-        const double half = sc.l[static_cast<size_t>(birds[k])] / 2;
-        for (const int parent : {j.sire, j.dam}) {
-          if (parent < 0) continue;
-          double& lp = sc.l[static_cast<size_t>(parent)];
-          if (lp == 0) {
-            sc.touched.push_back(parent);
-            sc.byGeneration[static_cast<size_t>(up[static_cast<size_t>(parent)].generation)]
-                .push_back(parent);
-          }
-          lp += half;
-        }
-      }
-      birds.clear();
-    }
-  };
   // Every family counted first, so that the progress can tell how far the work is.
   size_t familiesInAll = 0;
   for (size_t k = 0; k < n; ++k)
@@ -352,7 +327,7 @@ bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
       const Links& bird = up[k];
       const double fs = bird.sire < 0 ? -1 : f[static_cast<size_t>(bird.sire)];
       const double fd = bird.dam < 0 ? -1 : f[static_cast<size_t>(bird.dam)];
-      d[k] = 0.5 - (fs + fd) / 4;
+      d[k] = MendelianVariance(fs, fd);
       const bool known = bird.sire >= 0 && bird.dam >= 0;
       const bool sibling = k > begin && up[k - 1].sire == bird.sire && up[k - 1].dam == bird.dam;
       if (known && !sibling) families.push_back(static_cast<int>(k));
@@ -365,7 +340,7 @@ bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
           if (progress->Stopped()) stop = true;
         }
         ++done;
-        walk(families[i], sc);
+        GeneContributions(families[i], up, sc);
         double sum = 0;
         for (const int j : sc.touched) {
           sum += sc.l[static_cast<size_t>(j)] * sc.l[static_cast<size_t>(j)] *
@@ -523,8 +498,8 @@ double Pedigree::Kinship(int a, int b) const {
   Scratch sa, sb;
   sa.Zeroed(n);
   sb.Zeroed(n);
-  GeneContributions(a, sa);
-  GeneContributions(b, sb);
+  GeneContributions(a, links_, sa);
+  GeneContributions(b, links_, sb);
   double sum = 0;
   for (int j : sa.touched) sum += sa.l[j] * sb.l[j] * mendelian_[j];
   return sum / 2;

@@ -57,6 +57,12 @@ std::vector<BirdInbreeding> InbreedingOfEveryBird(
     const BirdBaseReader& base, unsigned threads = 0,
     InbreedingMethod method = InbreedingMethod::Cheaper);
 
+// D of a bird in Meuwissen and Luo's A = L D L': its Mendelian sampling variance, from its parents'
+// F (-1 for an unknown parent).
+inline double MendelianVariance(double sireF, double damF) {
+  return 0.5 - (sireF + damF) / 4;
+}
+
 // "El pedigrí tiene un bucle: el pájaro 12AB-401 (2026) figura como antepasado de sí mismo."
 // (code page 437), the bird as it is named.
 std::string LoopText(const std::string& bird);
@@ -136,7 +142,12 @@ class Pedigree {
     std::vector<int> touched;
     std::vector<std::vector<int>> byGeneration;
   };
-  void GeneContributions(int node, Scratch& s) const;
+  // The nodes' parents and generations again, packed: the walks read nothing else.
+  struct Links {
+    int sire, dam, generation;
+  };
+  // Over links: the pedigree's own, or the same renumbered in the order of the walks.
+  static void GeneContributions(int node, const std::vector<Links>& links, Scratch& s);
 
   std::vector<Node> nodes_;
   std::vector<std::string> keys_, varieties_;   // of a pedigree loaded for birds asked for
@@ -144,9 +155,5 @@ class Pedigree {
   std::vector<double> inbreeding_;              // F of each node
   std::vector<double> mendelian_;               // D of each node: its Mendelian sampling variance
   std::vector<int> order_;                      // the nodes, parents before their young
-  // The nodes' parents and generations again, packed: the walks read nothing else.
-  struct Links {
-    int sire, dam, generation;
-  };
   std::vector<Links> links_;
 };
