@@ -49,8 +49,7 @@ class Sheet {
     }
     bytes_.assign(std::istreambuf_iterator<char>(in), {});
     csv_ = true;
-    CsvReader reader(bytes_);
-    Take(reader.Header(), reader, columns);
+    Take(CsvReader(bytes_).Header(), columns);
   }
   // A sheet of a workbook; missing, told.
   Sheet(const std::vector<WorkbookSheet>& book, const char* name,
@@ -59,8 +58,7 @@ class Sheet {
     for (const WorkbookSheet& s : book)
       if (s.name == name) {
         table_ = TableOfCells(s.rows, s.lines);
-        TableRows rows{table_};
-        Take(table_.header, rows, columns);
+        Take(table_.header, columns);
         return;
       }
     report_.problems.push_back("el libro no tiene la hoja " + std::string(name));
@@ -70,47 +68,38 @@ class Sheet {
   // are none).
   template <typename Each>
   void ForEachRow(const Each& each) const {
-    const auto pass = [&](auto& rows) {
-      for (CsvRow row; rows.Next(row);)
-        if (!IsCommentRow(row.fields)) each(row);
-    };
-    if (csv_) {
-      CsvReader reader(bytes_);
-      pass(reader);
-    } else {
-      TableRows rows{table_};
-      pass(rows);
-    }
+    Pass(each);
   }
 
  private:
-  // A workbook's rows, read as a CSV file's are.
-  struct TableRows {
-    const CsvTable& table;
-    size_t next = 0;
-    bool Next(CsvRow& row) {
-      if (next >= table.rows.size()) return false;
-      row = table.rows[next++];
-      return true;
-    }
-    bool Ok() const { return table.ok; }
-    const std::string& Problem() const { return table.problem; }
-    long ProblemLine() const { return table.problemLine; }
+  // Each data row in turn, a CSV file's read from its bytes, a workbook sheet's where they are.
+  // The problem with the file as a whole, with its line, when there is one.
+  struct WholeFileProblem {
+    std::string what;  // code page 437; empty when there is none
+    long line = 0;
   };
+  template <typename Each>
+  WholeFileProblem Pass(const Each& each) const {
+    if (!csv_) {
+      for (const CsvRow& row : table_.rows)
+        if (!IsCommentRow(row.fields)) each(row);
+      return table_.ok ? WholeFileProblem{} : WholeFileProblem{table_.problem, table_.problemLine};
+    }
+    CsvReader reader(bytes_);
+    for (CsvRow row; reader.Next(row);)
+      if (!IsCommentRow(row.fields)) each(row);
+    return reader.Ok() ? WholeFileProblem{}
+                       : WholeFileProblem{reader.Problem(), reader.ProblemLine()};
+  }
 
-  template <typename Rows>
-  void Take(const std::vector<std::string>& header, Rows& rows,
-            const std::vector<std::string>& columns) {
+  void Take(const std::vector<std::string>& header, const std::vector<std::string>& columns) {
     // The checks of every row, kept apart: a problem with the file as a whole is told alone.
     std::vector<std::string> problems, warnings;
-    size_t columnsInHeader = header.size();
-    for (CsvRow row; rows.Next(row);) {
-      if (IsCommentRow(row.fields)) continue;
-      CheckRow(row, columnsInHeader, problems, warnings);
-    }
-    if (!rows.Ok()) {
-      report_.problems.push_back(name_ + ", línea " + std::to_string(rows.ProblemLine()) + ": " +
-                                 Show(rows.Problem()));
+    const WholeFileProblem whole =
+        Pass([&](const CsvRow& row) { CheckRow(row, header.size(), problems, warnings); });
+    if (!whole.what.empty()) {
+      report_.problems.push_back(name_ + ", línea " + std::to_string(whole.line) + ": " +
+                                 Show(whole.what));
       return;
     }
     for (size_t i = 0; i < header.size(); ++i)
