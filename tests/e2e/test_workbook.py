@@ -28,15 +28,20 @@ def cells(xml):
 
 
 class Workbook(unittest.TestCase):
-    def test_a_sheet_per_file_with_typed_cells(self):
+    def club(self, card):
+        # A folder of its own with breeder 12AB and the one card of its 2026 season.
         folder = tempfile.mkdtemp(prefix="zorvel-e2e-")
         self.addCleanup(lambda: subprocess.run(["rm", "-rf", folder]))
         with open(os.path.join(folder, "CRIADOR.DAT"), "wb") as f:
             f.write(breeder("12AB", "2026"))
         with open(os.path.join(folder, "12AB026.DAT"), "wb") as f:
-            f.write(pair("12AB-001", "2025", "12AB-002", "2025", "",
-                         clutches=[clutch("10/03/26", 4, 1, 3, 0, "501 502")],
-                         male_variety="Verde; claro", female_variety="Isabela"))
+            f.write(card)
+        return folder
+
+    def test_a_sheet_per_file_with_typed_cells(self):
+        folder = self.club(pair("12AB-001", "2025", "12AB-002", "2025", "",
+                                clutches=[clutch("10/03/26", 4, 1, 3, 0, "501 502")],
+                                male_variety="Verde; claro", female_variety="Isabela"))
         book = os.path.join(folder, "club.xlsx")
         done = subprocess.run([os.path.join(BIN, "zorvel"), "exportar", "--libro", book,
                                "--dir", folder], capture_output=True, text=True)
@@ -70,13 +75,8 @@ class Workbook(unittest.TestCase):
 
 
     def test_the_tools_tables_as_workbooks(self):
-        folder = tempfile.mkdtemp(prefix="zorvel-e2e-")
-        self.addCleanup(lambda: subprocess.run(["rm", "-rf", folder]))
-        with open(os.path.join(folder, "CRIADOR.DAT"), "wb") as f:
-            f.write(breeder("12AB", "2026"))
-        with open(os.path.join(folder, "12AB026.DAT"), "wb") as f:
-            f.write(pair("12AB-001", "2025", "12AB-002", "2025", "",
-                         clutches=[clutch("10/03/26", 7, 2, 5, 1, "501 502")]))
+        folder = self.club(pair("12AB-001", "2025", "12AB-002", "2025", "",
+                                clutches=[clutch("10/03/26", 7, 2, 5, 1, "501 502")]))
         zorvel = os.path.join(BIN, "zorvel")
         stats = os.path.join(folder, "e.xlsx")
         done = subprocess.run([zorvel, "estadisticas", "12AB", "2026", "2026", "-o",
