@@ -85,6 +85,11 @@ void ShowInbreeding(Program& p) {
                                        {9, 17, 4, 4, ""}, {9, 31, 7, 7, ""}, {9, 44, 4, 4, ""}};
   for (;;) {
     DrawInput(p);
+    // Back from a stopped computation, the birds typed stay, shown where they were.
+    for (const SequenceField& f : fields) {
+      p.console.MoveCursor(f.row, f.column);
+      p.console.PrintText(f.text);
+    }
     if (!RunFieldSequence(p, fields, SearchFormRule)) return;
     std::vector<std::string> keys = {SearchBirdKey(fields[0].text, fields[1].text, fields[2].text)};
     const std::string hen = SearchBirdKey(fields[3].text, fields[4].text, fields[5].text);

@@ -211,7 +211,7 @@ void StoppableProgress::Step(size_t done, size_t total) {
       now - shown_ < std::chrono::milliseconds(200))
     return;
   if (shown_ == std::chrono::steady_clock::time_point{})
-    ShowHelpLine(p_, " Calculando: [Esc] lo para y vuelve atrás ");
+    ShowHelpLine(p_, " Calculando: [Esc] lo para ");
   shown_ = now;
   const size_t percent = total ? done * 100 / total : 0;
   PrintAt(p_, row_, 3, std::string(76, ' '));
