@@ -1,5 +1,7 @@
 #include "breeding/kinship.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -128,14 +130,261 @@ void Pedigree::GeneContributions(int node, const std::vector<Links>& links, Scra
 
 namespace {
 
-// The window's kinships are a square of doubles: beyond this it gives way to the ancestor lists.
-constexpr size_t kWindowBytes = size_t{256} << 20;
+// The window's two squares of kinships may take up to 1 GiB, and no more than an eighth of the
+// machine's memory: beyond that it gives way to the ancestor lists.
+size_t WindowBytes() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+  const size_t most = size_t{1} << 30;
+  if (pages <= 0 || size <= 0) return most / 4;
+  return std::min(most, static_cast<size_t>(pages) * static_cast<size_t>(size) / 8);
+}
 // Families whose ancestors are counted to tell what the ancestor lists would cost.
 constexpr size_t kSampledFamilies = 128;
 // What the ancestor lists' threads may hold in scratch together.
 constexpr size_t kScratchBytes = size_t{256} << 20;
 
 }  // namespace
+
+// The tabular method over a window, a generation at a time. The window holds the birds that
+// still have young to come, in entries of birds that stand alike to every other bird: the young of
+// one pair that breed (full siblings), or a bird that stands alone because it is a parent now
+// while siblings of its own go on breeding. The kinships among the entries are a square, its
+// diagonal the kinship of two different birds of the entry; each generation's square is made
+// from the last one's: an entry of young has half its sire's and half its dam's kinships. F of a
+// bird is the kinship of its parents, both in the window while it is made.
+class Pedigree::Window {
+ public:
+  Window(const std::vector<Links>& links, unsigned cores) : links_(links), cores_(cores) {
+    const size_t n = links.size();
+    lastGen_.assign(n, -1);
+    int top = -1;
+    for (const Links& b : links) {
+      top = std::max(top, b.generation);
+      for (int parent : {b.sire, b.dam})
+        if (parent >= 0) lastGen_[parent] = std::max(lastGen_[parent], b.generation);
+    }
+    start_.assign(static_cast<size_t>(top) + 2, 0);
+    for (const Links& b : links) ++start_[static_cast<size_t>(b.generation) + 1];
+    for (size_t g = 1; g < start_.size(); ++g) start_[g] += start_[g - 1];
+    byGen_.resize(n);
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+      byGen_[static_cast<size_t>(fill[static_cast<size_t>(links[i].generation)]++)] =
+          static_cast<int>(i);
+  }
+
+  struct Measure {
+    size_t peakBytes = 0;
+    double cost = 0;  // kinships worked out, in all
+  };
+  // Goes through every generation's entries without the kinships; stops once past most bytes.
+  Measure Measured(size_t most) {
+    Reset();
+    Measure m;
+    for (int g = 0; g < Generations(); ++g) {
+      const size_t old = entries_.size();
+      Next(g);
+      const size_t now = next_.size();
+      Commit();
+      m.peakBytes = std::max(m.peakBytes, Bytes(old, now));
+      m.cost += static_cast<double>(now) * static_cast<double>(old + now);
+      if (m.peakBytes > most) break;
+    }
+    return m;
+  }
+
+  // F and D of every bird; false when progress asked to stop.
+  bool Run(std::vector<double>& f, std::vector<double>& d, Progress* progress) {
+    Reset();
+    const size_t n = links_.size();
+    size_t told = 0;
+    for (int g = 0; g < Generations(); ++g) {
+      const size_t done = static_cast<size_t>(start_[static_cast<size_t>(g)]);
+      if (progress && (g == 0 || done - told >= kAskEvery)) {
+        told = done;
+        progress->Step(done, n);
+        if (progress->Stopped()) return false;
+      }
+      const size_t c = entries_.size();
+      for (int k = start_[static_cast<size_t>(g)]; k < start_[static_cast<size_t>(g) + 1]; ++k) {
+        const int i = byGen_[static_cast<size_t>(k)];
+        const int s = links_[i].sire, dm = links_[i].dam;
+        // Its parents' kinship: both in the window, as birds of an earlier generation with young.
+        f[i] = s < 0 || dm < 0 ? 0
+               : s == dm
+                   ? (1 + f[s]) / 2
+                   : k_[static_cast<size_t>(entryOf_[s]) * c + static_cast<size_t>(entryOf_[dm])];
+        d[i] = MendelianVariance(s < 0 ? -1 : f[s], dm < 0 ? -1 : f[dm]);
+      }
+      Next(g);
+      Square(f);
+      Commit();
+    }
+    return true;
+  }
+
+ private:
+  static constexpr size_t kAskEvery = 4096;
+  struct Entry {
+    int from;       // the entry of the window before that it comes from; -1 for young
+    int sire, dam;  // of young
+  };
+
+  int Generations() const { return static_cast<int>(start_.size()) - 1; }
+  size_t Bytes(size_t old, size_t now) const {
+    return sizeof(double) * (old * old + now * now + cores_ * old);
+  }
+
+  void Reset() {
+    entries_.clear();
+    open_.clear();
+    entryOf_.assign(links_.size(), -1);
+    nextOf_.assign(links_.size(), -1);
+    parentNow_.assign(links_.size(), 0);
+    k_.clear();
+    spare_.clear();
+  }
+
+  // The window after generation g (next_, nextOf_, nextOpen_): the birds that still have young
+  // to come, in entries.
+  void Next(int g) {
+    const int first = start_[static_cast<size_t>(g)], last = start_[static_cast<size_t>(g) + 1];
+    // A parent of this generation stands alone when siblings of its entry go on breeding too.
+    for (int k = first; k < last; ++k)
+      for (int parent : {links_[byGen_[k]].sire, links_[byGen_[k]].dam})
+        if (parent >= 0) parentNow_[parent] = 1;
+    nextOpen_.clear();
+    for (int b : open_)
+      if (lastGen_[b] > g) nextOpen_.push_back(b);
+    std::sort(nextOpen_.begin(), nextOpen_.end(), [&](int a, int b) {
+      return entryOf_[a] != entryOf_[b] ? entryOf_[a] < entryOf_[b] : a < b;
+    });
+    next_.clear();
+    for (size_t s = 0; s < nextOpen_.size();) {
+      size_t e = s;
+      const int from = entryOf_[nextOpen_[s]];
+      while (e < nextOpen_.size() && entryOf_[nextOpen_[e]] == from) ++e;
+      int rest = -1;
+      for (size_t m = s; m < e; ++m) {
+        const int b = nextOpen_[m];
+        if (e - s > 1 && parentNow_[b]) {
+          nextOf_[b] = static_cast<int>(next_.size());
+          next_.push_back({from, -1, -1});
+          continue;
+        }
+        if (rest < 0) {
+          rest = static_cast<int>(next_.size());
+          next_.push_back({from, -1, -1});
+        }
+        nextOf_[b] = rest;
+      }
+      s = e;
+    }
+    for (int k = first; k < last; ++k)
+      for (int parent : {links_[byGen_[k]].sire, links_[byGen_[k]].dam})
+        if (parent >= 0) parentNow_[parent] = 0;
+    // The young that will breed: an entry for each pair.
+    const size_t kept = nextOpen_.size();
+    for (int k = first; k < last; ++k)
+      if (lastGen_[byGen_[k]] > g) nextOpen_.push_back(byGen_[k]);
+    std::sort(nextOpen_.begin() + static_cast<long>(kept), nextOpen_.end(), [&](int a, int b) {
+      const Links &x = links_[a], &y = links_[b];
+      return x.sire != y.sire ? x.sire < y.sire : x.dam != y.dam ? x.dam < y.dam : a < b;
+    });
+    for (size_t y = kept; y < nextOpen_.size(); ++y) {
+      const Links& b = links_[nextOpen_[y]];
+      const Links* before = y > kept ? &links_[nextOpen_[y - 1]] : nullptr;
+      if (!before || before->sire != b.sire || before->dam != b.dam)
+        next_.push_back({-1, b.sire, b.dam});
+      nextOf_[nextOpen_[y]] = static_cast<int>(next_.size()) - 1;
+    }
+  }
+
+  // The window after the generation takes over.
+  void Commit() {
+    for (int b : open_) entryOf_[b] = -1;
+    for (int b : nextOpen_) {
+      entryOf_[b] = nextOf_[b];
+      nextOf_[b] = -1;
+    }
+    open_.swap(nextOpen_);
+    entries_.swap(next_);
+  }
+
+  // The kinships of the window being made (next_), from the window's (k_, entryOf_).
+  void Square(const std::vector<double>& f) {
+    const size_t c = entries_.size(), now = next_.size();
+    // The two squares take turns: a square's pages are reached once, not once a generation.
+    if (spare_.size() < now * now) {
+      std::vector<double>().swap(spare_);
+      spare_.resize(now * now);
+    }
+    double* const out = spare_.data();
+    const auto self = [&](int p) { return (1 + f[p]) / 2; };
+    const auto row = [&](int p) {
+      return p < 0 ? nullptr : &k_[static_cast<size_t>(entryOf_[p]) * c];
+    };
+    const unsigned parts = now >= 64 ? cores_ : 1;
+    OnCores(parts, [&](unsigned t) {
+      std::vector<double> half(c);
+      for (size_t i = t; i < now; i += parts) {
+        double* to = &out[i * now];
+        const Entry& e = next_[i];
+        if (e.from >= 0) {
+          const double* in = &k_[static_cast<size_t>(e.from) * c];
+          for (size_t j = 0; j < now; ++j)
+            if (next_[j].from >= 0) to[j] = in[next_[j].from];
+          continue;
+        }
+        // A young of sire s and dam d has half the kinship of each with every old bird, which
+        // for a bird of a parent's own entry is the diagonal (a sibling's) but for the parent
+        // itself its own: the difference, cs and cd, is added where the parent stands.
+        const double* rs = row(e.sire);
+        const double* rd = row(e.dam);
+        for (size_t j = 0; j < c; ++j) half[j] = 0.5 * ((rs ? rs[j] : 0) + (rd ? rd[j] : 0));
+        const double cs = rs ? 0.5 * (self(e.sire) - rs[entryOf_[e.sire]]) : 0;
+        const double cd = rd ? 0.5 * (self(e.dam) - rd[entryOf_[e.dam]]) : 0;
+        const int sireHere = e.sire < 0 ? -1 : nextOf_[e.sire];
+        const int damHere = e.dam < 0 ? -1 : nextOf_[e.dam];
+        const auto withBird = [&](int p) {
+          if (p < 0) return 0.0;
+          return half[static_cast<size_t>(entryOf_[p])] + (p == e.sire ? cs : 0) +
+                 (p == e.dam ? cd : 0);
+        };
+        for (size_t j = 0; j < now; ++j) {
+          const Entry& o = next_[j];
+          if (o.from >= 0) {
+            const int at = static_cast<int>(j);
+            to[j] = half[static_cast<size_t>(o.from)] + (sireHere == at ? cs : 0) +
+                    (damHere == at ? cd : 0);
+          } else {
+            to[j] = 0.5 * (withBird(o.sire) + withBird(o.dam));
+          }
+        }
+      }
+    });
+    // The old entries' kinships with the young: the young's rows, turned.
+    OnCores(parts, [&](unsigned t) {
+      for (size_t i = t; i < now; i += parts) {
+        if (next_[i].from < 0) continue;
+        for (size_t j = 0; j < now; ++j)
+          if (next_[j].from < 0) out[i * now + j] = out[j * now + i];
+      }
+    });
+    k_.swap(spare_);
+  }
+
+  const std::vector<Links>& links_;
+  const unsigned cores_;
+  std::vector<int> lastGen_;        // the generation of each bird's last young; -1 none
+  std::vector<int> start_, byGen_;  // the birds by generation
+  std::vector<Entry> entries_, next_;
+  std::vector<int> open_, nextOpen_;   // the window's birds, now and after the generation
+  std::vector<int> entryOf_, nextOf_;  // each one's entry, now and after (-1 elsewhere)
+  std::vector<char> parentNow_;
+  std::vector<double> k_;      // the entries' kinships, a row for each
+  std::vector<double> spare_;  // the square being made
+};
 
 bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Progress* progress) {
   const size_t n = nodes_.size();
@@ -152,29 +401,15 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
   });
   inbreeding_.assign(n, 0);
   mendelian_.assign(n, 1);
-  // Where each bird's last young stands in the order: the window holds a bird from its own place
-  // to there. Its width is the most birds held at once; its cost a row of that width for each
-  // bird that has young.
-  std::vector<int> lastYoung(n, -1);
-  for (size_t p = 0; p < n; ++p)
-    for (int parent : {links_[order_[p]].sire, links_[order_[p]].dam})
-      if (parent >= 0) lastYoung[parent] = std::max(lastYoung[parent], static_cast<int>(p));
-  size_t open = 0, width = 0;
-  double windowCost = 0;
-  for (size_t p = 0; p < n; ++p) {
-    const Links& bird = links_[order_[p]];
-    if (lastYoung[order_[p]] > static_cast<int>(p)) {
-      width = std::max(width, ++open);
-      windowCost += static_cast<double>(width);
-    }
-    if (bird.sire >= 0 && lastYoung[bird.sire] == static_cast<int>(p)) --open;
-    if (bird.dam >= 0 && bird.dam != bird.sire && lastYoung[bird.dam] == static_cast<int>(p))
-      --open;
-  }
-  const bool fits = width * width * sizeof(double) <= kWindowBytes;
+  const unsigned cores = threads ? threads : Cores(16);
+  auto window = std::make_unique<Window>(links_, cores);
+  // The window's size and work, counted exactly by going through its generations without the
+  // kinships; given up as soon as it would not fit.
+  const Window::Measure measure = window->Measured(WindowBytes());
+  const bool fits = measure.peakBytes <= WindowBytes();
   if (method == InbreedingMethod::Cheaper) {
     method = InbreedingMethod::AncestorLists;
-    if (fits && windowCost < 1e6) {
+    if (fits && measure.cost < 1e6) {
       method = InbreedingMethod::Window;
     } else if (fits) {
       // The ancestor lists cost each family's ancestors: counted on a sample of families.
@@ -198,13 +433,14 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
       }
       const double listsCost =
           sampled ? counted / sampled * static_cast<double>(families.size()) : 0;
-      if (2 * windowCost < listsCost) method = InbreedingMethod::Window;
+      if (2 * measure.cost < listsCost) method = InbreedingMethod::Window;
     }
   }
-  used_ = method == InbreedingMethod::Window && width > 0 ? InbreedingMethod::Window
-                                                          : InbreedingMethod::AncestorLists;
-  return used_ == InbreedingMethod::Window ? InbreedingByWindow(lastYoung, width, progress)
-                                           : InbreedingByAncestorLists(threads, progress);
+  used_ = method == InbreedingMethod::Window ? InbreedingMethod::Window
+                                             : InbreedingMethod::AncestorLists;
+  if (used_ == InbreedingMethod::Window) return window->Run(inbreeding_, mendelian_, progress);
+  window.reset();  // what the lists hold besides stays small
+  return InbreedingByAncestorLists(threads, progress);
 }
 
 void Pedigree::TakeKeptInbreeding(const BasePedigree& kept, const std::vector<size_t>& records) {
@@ -229,59 +465,6 @@ void Pedigree::TakeKeptInbreeding(const BasePedigree& kept, const std::vector<si
     const double fd = links_[i].dam < 0 ? -1 : inbreeding_[links_[i].dam];
     mendelian_[i] = MendelianVariance(fs, fd);
   }
-}
-
-bool Pedigree::InbreedingByWindow(const std::vector<int>& lastYoung, size_t width,
-                                  Progress* progress) {
-  // The tabular method over a window: a bird takes a row when it has young to come, its kinship
-  // with each bird held being half its sire's and half its dam's; it gives the row back after
-  // its last young. F of a bird is the kinship of its parents, both still held.
-  const size_t n = nodes_.size();
-  std::vector<double> k(width * width, 0);
-  std::vector<size_t> slot(n, 0), free;
-  size_t high = 0;
-  constexpr size_t kAskEvery = 4096;
-  for (size_t p = 0; p < n; ++p) {
-    if (progress && p % kAskEvery == 0) {
-      progress->Step(p, n);
-      if (progress->Stopped()) return false;
-    }
-    const int i = order_[p];
-    const Links& bird = links_[i];
-    const double* rs = bird.sire >= 0 ? &k[slot[bird.sire] * width] : nullptr;
-    const double* rd = bird.dam >= 0 ? &k[slot[bird.dam] * width] : nullptr;
-    const double f = rs && rd ? rs[slot[bird.dam]] : 0;
-    inbreeding_[i] = f;
-    const double fs = bird.sire < 0 ? -1 : inbreeding_[bird.sire];
-    const double fd = bird.dam < 0 ? -1 : inbreeding_[bird.dam];
-    mendelian_[i] = MendelianVariance(fs, fd);
-    if (lastYoung[i] > static_cast<int>(p)) {
-      size_t s;
-      if (free.empty()) {
-        s = high++;
-      } else {
-        s = free.back();
-        free.pop_back();
-      }
-      double* row = &k[s * width];
-      if (rs && rd) {
-        for (size_t j = 0; j < high; ++j) row[j] = 0.5 * (rs[j] + rd[j]);
-      } else if (rs || rd) {
-        const double* r = rs ? rs : rd;
-        for (size_t j = 0; j < high; ++j) row[j] = 0.5 * r[j];
-      } else {
-        std::fill(row, row + high, 0.0);
-      }
-      row[s] = 0.5 * (1 + f);
-      for (size_t j = 0; j < high; ++j) k[j * width + s] = row[j];
-      slot[i] = s;
-    }
-    if (bird.sire >= 0 && lastYoung[bird.sire] == static_cast<int>(p))
-      free.push_back(slot[bird.sire]);
-    if (bird.dam >= 0 && bird.dam != bird.sire && lastYoung[bird.dam] == static_cast<int>(p))
-      free.push_back(slot[bird.dam]);
-  }
-  return true;
 }
 
 bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {

@@ -1,7 +1,7 @@
 // The one kinship engine: Wright's inbreeding and the kinship of two birds from the pedigree in
-// the bird base, with memory that grows with the number of ancestors, never with its square.
-// Every F comes from the ancestor-list method of Meuwissen and Luo; a column of kinships (one
-// bird against every other) from the indirect method of Colleau.
+// the bird base. F comes from the ancestor-list method of Meuwissen and Luo, whose memory grows
+// with the number of ancestors, or from a window of kinships when that costs less and fits; a
+// column of kinships (one bird against every other) from the indirect method of Colleau.
 #pragma once
 
 #include <algorithm>
@@ -22,9 +22,10 @@
 class Pedigree;
 
 // How F of every bird is worked out; both give the same F to rounding. The ancestor lists cost
-// each family's ancestors, which grows with the depth of the pedigree; the window keeps the
-// kinships among the birds that still have young to come, which stays small on deep, narrow
-// pedigrees (a closed aviary, a line bred for centuries). Cheaper picks one by their cost.
+// each family's ancestors, which grows with the depth of the pedigree; the window keeps, a
+// generation at a time, the kinships among the birds that still have young to come (full siblings
+// together), which stays small on deep pedigrees of one population (a closed aviary, a line bred
+// for centuries). Cheaper picks one by their cost, the window only when it fits its memory.
 enum class InbreedingMethod { Cheaper, AncestorLists, Window };
 
 // Wright's F of every bird of the base in one pass of the engine: each bird once, at the first
@@ -126,7 +127,8 @@ class Pedigree {
   bool WorkOutInbreeding(unsigned threads, InbreedingMethod method, Progress* progress = nullptr);
   // The two methods, over order_, filling inbreeding_ and mendelian_.
   bool InbreedingByAncestorLists(unsigned threads, Progress* progress);
-  bool InbreedingByWindow(const std::vector<int>& lastYoung, size_t width, Progress* progress);
+  // The window's entries and kinships, a generation at a time (kinship.cpp).
+  class Window;
   // F from the base's, each node's record given.
   void TakeKeptInbreeding(const BasePedigree& kept, const std::vector<size_t>& records);
   // The contributions of node's ancestors to its genes (L of A = L D L'), from the node up:

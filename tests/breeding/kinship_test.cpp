@@ -112,19 +112,31 @@ TEST_F(InbreedingTest, ABirdItsOwnAncestorIsAnErrorNotAHang) {
   EXPECT_NE(cp437::ToUtf8(error).find("bucle"), std::string::npos);
 }
 
-// The tabular method, written here on its own: the whole kinship matrix, oldest first.
+// The tabular method, written here on its own: the whole kinship matrix, oldest first. From seed
+// 6 on, the pedigree is of families: most young are full siblings of the one before, parents come
+// from the last few dozen birds (siblings breeding in several generations, mated to each other).
 TEST_F(InbreedingTest, AgreesWithTheTabularMethodOnRandomPedigrees) {
-  for (unsigned seed = 1; seed <= 5; ++seed) {
+  for (unsigned seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
     const int n = 120;
     std::vector<int> sire(n, -1), dam(n, -1);
     Family family;
     auto name = [](int i) { return "B" + std::to_string(1000 + i); };
+    const bool families = seed > 5;
     for (int i = 8; i < n; ++i) {  // parents always older; some unknown
-      sire[i] = rng() % 7 ? static_cast<int>(rng() % static_cast<unsigned>(i)) : -1;
-      dam[i] = rng() % 7 ? static_cast<int>(rng() % static_cast<unsigned>(i)) : -1;
-      if (sire[i] == dam[i]) dam[i] = -1;
+      const auto older = [&] {
+        const int from = families ? std::max(0, i - 30) : 0;
+        return from + static_cast<int>(rng() % static_cast<unsigned>(i - from));
+      };
+      if (families && i > 8 && rng() % 3) {
+        sire[i] = sire[i - 1];
+        dam[i] = dam[i - 1];
+      } else {
+        sire[i] = rng() % 7 ? older() : -1;
+        dam[i] = rng() % 7 ? older() : -1;
+        if (sire[i] == dam[i]) dam[i] = -1;
+      }
       family.Child(name(i), sire[i] < 0 ? "" : name(sire[i]), dam[i] < 0 ? "" : name(dam[i]));
     }
     for (int i = 0; i < 8; ++i) family.Child(name(i), "", "");
