@@ -261,6 +261,7 @@ void BM_InbreedingOfEveryBirdOfAnAviary(benchmark::State& state) {
 BENCHMARK(BM_InbreedingOfEveryBirdOfAnAviary)
     ->Args({50, 2000})
     ->Args({40, 3000})
+    ->Args({40, 30000})
     ->Unit(benchmark::kMillisecond);
 
 // A line of 10^5 birds, each the young of the two before it: every bird has every older one

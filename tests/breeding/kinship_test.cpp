@@ -283,9 +283,16 @@ TEST_F(InbreedingTest, ManyFamiliesAGenerationGiveTheSameFOnOneThreadOrFour) {
   const std::vector<BirdInbreeding> one = InbreedingOfEveryBird(base, 1, lists);
   const std::vector<BirdInbreeding> four = InbreedingOfEveryBird(base, 4, lists);
   // The window, which the engine takes on such a closed aviary, gives the same F to rounding.
+  // Its rows are shared out over the threads too, each worked out alone.
   const std::vector<BirdInbreeding> window = InbreedingOfEveryBird(base);
+  const std::vector<BirdInbreeding> windowOnOne =
+      InbreedingOfEveryBird(base, 1, InbreedingMethod::Window);
   ASSERT_EQ(window.size(), one.size());
-  for (size_t k = 0; k < one.size(); ++k) EXPECT_NEAR(window[k].f, one[k].f, 1e-12) << k;
+  ASSERT_EQ(windowOnOne.size(), one.size());
+  for (size_t k = 0; k < one.size(); ++k) {
+    EXPECT_NEAR(window[k].f, one[k].f, 1e-12) << k;
+    EXPECT_EQ(window[k].f, windowOnOne[k].f) << k;
+  }
   ASSERT_EQ(one.size(), records.size());
   ASSERT_EQ(four.size(), one.size());
   double most = 0;
