@@ -9,6 +9,7 @@
 
 #include "data/breeder_file.h"
 #include "data/card_fields.h"
+#include "data/cores.h"
 #include "data/pair_record.h"
 #include "data/record_file.h"
 #include "data/season_file.h"
@@ -29,6 +30,18 @@ std::string Show(const std::string& cp437Text) {
   return cp437::ToUtf8(cp437Text);
 }
 
+// Where a row's problems and warnings go, each list in order: told to the report after the row,
+// so that rows worked out side by side tell them in the sheet's order.
+struct Notes {
+  std::vector<std::string> problems, warnings;
+  void TellTo(ImportReport& report) {
+    report.problems.insert(report.problems.end(), problems.begin(), problems.end());
+    report.warnings.insert(report.warnings.end(), warnings.begin(), warnings.end());
+    problems.clear();
+    warnings.clear();
+  }
+};
+
 // One file of the import, read, and where its problems are told. A CSV file's rows are read from
 // its bytes as they are needed, a pass at a time, never all held at once.
 class Sheet {
@@ -36,32 +49,71 @@ class Sheet {
   // A CSV file of the folder.
   Sheet(const fs::path& folder, const char* name, const std::vector<std::string>& columns,
         ImportReport& report)
-      : name_(name), report_(report) {
+      : name_(name), report_(report), columns_(columns) {
     std::error_code ec;
     if (fs::exists(folder / name, ec) && !fs::is_regular_file(folder / name, ec)) {
       report_.problems.push_back(name_ + ": no es un archivo normal");
       return;
     }
     std::ifstream in(folder / name, std::ios::binary);
-    if (!in) {
+    const auto size = fs::file_size(folder / name, ec);
+    if (!in || ec) {
       report_.problems.push_back(name_ + ": no se puede leer el archivo");
       return;
     }
-    bytes_.assign(std::istreambuf_iterator<char>(in), {});
-    csv_ = true;
-    Take(CsvReader(bytes_).Header(), columns);
+    bytes_.resize(static_cast<size_t>(size));
+    in.read(bytes_.data(), static_cast<std::streamsize>(size));
+    bytes_.resize(static_cast<size_t>(in.gcount()));
+    csv_ = found_ = true;
+    header_ = CsvReader(bytes_).Header();
+    MakeIndex();
   }
   // A sheet of a workbook; missing, told.
   Sheet(const std::vector<WorkbookSheet>& book, const char* name,
         const std::vector<std::string>& columns, ImportReport& report)
-      : name_(std::string("hoja ") + name), report_(report) {
+      : name_(std::string("hoja ") + name), report_(report), columns_(columns) {
     for (const WorkbookSheet& s : book)
       if (s.name == name) {
         table_ = TableOfCells(s.rows, s.lines);
-        Take(table_.header, columns);
+        header_ = table_.header;
+        found_ = true;
+        MakeIndex();
         return;
       }
     report_.problems.push_back("el libro no tiene la hoja " + std::string(name));
+  }
+
+  // Every row checked, each also handed to also; then the sheet is usable when nothing is wrong
+  // with it as a whole: a problem with the file as a whole is told alone.
+  template <typename Also>
+  void CheckRows(const Also& also) {
+    if (!found_) return;
+    std::vector<std::string> problems, warnings;
+    const WholeFileProblem whole = Pass([&](const CsvRow& row) {
+      CheckRow(row, header_.size(), problems, warnings);
+      also(row);
+    });
+    if (!whole.what.empty()) {
+      report_.problems.push_back(name_ + ", línea " + std::to_string(whole.line) + ": " +
+                                 Show(whole.what));
+      return;
+    }
+    report_.problems.insert(report_.problems.end(), twice_.begin(), twice_.end());
+    report_.problems.insert(report_.problems.end(), problems.begin(), problems.end());
+    report_.warnings.insert(report_.warnings.end(), warnings.begin(), warnings.end());
+    for (const std::string& c : columns_) {
+      if (index_.count(c)) continue;
+      // A column may be left out only where another gives what it holds.
+      // Clutch columns left out are empty clutches.
+      if (c == "temporada" || c == "archivo" || c.rfind("puesta", 0) == 0 ||
+          (c == "cifras" && index_.count("temporada")) || c == "pareja")
+        continue;
+      report_.problems.push_back(name_ + ", línea 1: falta la columna " + c);
+    }
+    usable_ = true;
+  }
+  void CheckRows() {
+    CheckRows([](const CsvRow&) {});
   }
 
   // Each data row in turn (the template's row of explanations, and any row the user marks so,
@@ -69,6 +121,37 @@ class Sheet {
   template <typename Each>
   void ForEachRow(const Each& each) const {
     Pass(each);
+  }
+  // The same rows a batch of up to size at a time, for work on them side by side.
+  template <typename Each>
+  void ForEachBatch(size_t size, const Each& each) const {
+    std::vector<const CsvRow*> batch;
+    const auto flush = [&] {
+      if (!batch.empty()) each(batch);
+      batch.clear();
+    };
+    if (!csv_) {
+      for (const CsvRow& row : table_.rows) {
+        if (IsCommentRow(row.fields)) continue;
+        batch.push_back(&row);
+        if (batch.size() == size) flush();
+      }
+      flush();
+      return;
+    }
+    // The rows' strings are kept from batch to batch: a file's rows have the same fields.
+    std::vector<CsvRow> rows(size);
+    CsvReader reader(bytes_);
+    size_t used = 0;
+    while (reader.Next(rows[used])) {
+      if (IsCommentRow(rows[used].fields)) continue;
+      batch.push_back(&rows[used]);
+      if (++used == size) {
+        flush();
+        used = 0;
+      }
+    }
+    flush();
   }
 
  private:
@@ -92,32 +175,11 @@ class Sheet {
                        : WholeFileProblem{reader.Problem(), reader.ProblemLine()};
   }
 
-  void Take(const std::vector<std::string>& header, const std::vector<std::string>& columns) {
-    // The checks of every row, kept apart: a problem with the file as a whole is told alone.
-    std::vector<std::string> problems, warnings;
-    const WholeFileProblem whole =
-        Pass([&](const CsvRow& row) { CheckRow(row, header.size(), problems, warnings); });
-    if (!whole.what.empty()) {
-      report_.problems.push_back(name_ + ", línea " + std::to_string(whole.line) + ": " +
-                                 Show(whole.what));
-      return;
-    }
-    for (size_t i = 0; i < header.size(); ++i)
-      if (!index_.emplace(TrimBoth(header[i]), i).second)
-        report_.problems.push_back(name_ + ", línea 1: la columna " + TrimBoth(header[i]) +
-                                   " está dos veces");
-    report_.problems.insert(report_.problems.end(), problems.begin(), problems.end());
-    report_.warnings.insert(report_.warnings.end(), warnings.begin(), warnings.end());
-    for (const std::string& c : columns) {
-      if (index_.count(c)) continue;
-      // A column may be left out only where another gives what it holds.
-      // Clutch columns left out are empty clutches.
-      if (c == "temporada" || c == "archivo" || c.rfind("puesta", 0) == 0 ||
-          (c == "cifras" && index_.count("temporada")) || c == "pareja")
-        continue;
-      report_.problems.push_back(name_ + ", línea 1: falta la columna " + c);
-    }
-    usable_ = true;
+  void MakeIndex() {
+    for (size_t i = 0; i < header_.size(); ++i)
+      if (!index_.emplace(TrimBoth(header_[i]), i).second)
+        twice_.push_back(name_ + ", línea 1: la columna " + TrimBoth(header_[i]) +
+                         " está dos veces");
   }
 
   // Every row as long as the header, and no control byte in a value: a spreadsheet never
@@ -155,47 +217,62 @@ class Sheet {
  public:
   bool Usable() const { return usable_; }
 
+  // A column found once by its name, where it stands (npos: the sheet has not got it), so that
+  // a row's values are reached without a look-up each.
+  struct Column {
+    std::string name;
+    size_t at = std::string::npos;
+  };
+  Column Find(const std::string& name) const {
+    auto it = index_.find(name);
+    return {name, it == index_.end() ? std::string::npos : it->second};
+  }
+
   // The value of a column in a row (code page 437), its ="..." unwrapped; empty when absent.
-  std::string Get(const CsvRow& row, const std::string& column) const {
-    auto it = index_.find(column);
-    if (it == index_.end() || it->second >= row.fields.size()) return {};
-    return CsvUnwrapText(row.fields[it->second]);
+  std::string Get(const CsvRow& row, const Column& column) const {
+    if (column.at >= row.fields.size()) return {};
+    return CsvUnwrapText(row.fields[column.at]);
   }
-  void Problem(const CsvRow& row, const std::string& column, const std::string& what) {
-    report_.problems.push_back(Where(row, column) + what);
+  void Problem(const CsvRow& row, const Column& column, const std::string& what,
+               Notes& notes) const {
+    notes.problems.push_back(Where(row, column) + what);
   }
-  void Warning(const CsvRow& row, const std::string& column, const std::string& what) {
-    report_.warnings.push_back(Where(row, column) + "aviso: " + what);
+  void Warning(const CsvRow& row, const Column& column, const std::string& what,
+               Notes& notes) const {
+    notes.warnings.push_back(Where(row, column) + "aviso: " + what);
   }
-  std::string Where(const CsvRow& row, const std::string& column) const {
-    auto it = index_.find(column);
+  std::string Where(const CsvRow& row, const Column& column) const {
     const std::string where =
-        it == index_.end() ? ""
-                           : ", columna " + std::to_string(it->second + 1) + " (" + column + ")";
+        column.at == std::string::npos
+            ? ""
+            : ", columna " + std::to_string(column.at + 1) + " (" + column.name + ")";
     return name_ + ", línea " + std::to_string(row.line) + where + ": ";
   }
   // A problem of a card-field rule, told when there is one; true when there is none.
-  bool Check(const CsvRow& row, const std::string& column, const std::string& problem) {
-    if (!problem.empty()) Problem(row, column, Show(problem));
+  bool Check(const CsvRow& row, const Column& column, const std::string& problem,
+             Notes& notes) const {
+    if (!problem.empty()) Problem(row, column, Show(problem), notes);
     return problem.empty();
   }
   // The text of a column that must fit a field of that width.
-  std::string Fitting(const CsvRow& row, const std::string& column, size_t width) {
+  std::string Fitting(const CsvRow& row, const Column& column, size_t width, Notes& notes) const {
     std::string v = TrimRight(Get(row, column));
-    if (!Check(row, column, WidthProblem(v, width))) v.resize(width);
+    if (!Check(row, column, WidthProblem(v, width), notes)) v.resize(width);
     return v;
   }
-  int16_t Count(const CsvRow& row, const std::string& column) {
+  int16_t Count(const CsvRow& row, const Column& column, Notes& notes) const {
     const std::string v = Get(row, column);
-    return Check(row, column, CountProblem(v)) ? CardCount(v) : 0;
+    return Check(row, column, CountProblem(v), notes) ? CardCount(v) : 0;
   }
 
  private:
   std::string name_;
   ImportReport& report_;
-  bool csv_ = false;
-  std::string bytes_;  // a CSV file's
-  CsvTable table_;     // a workbook sheet's
+  const std::vector<std::string>& columns_;
+  bool csv_ = false, found_ = false;
+  std::string bytes_;                        // a CSV file's
+  CsvTable table_;                           // a workbook sheet's
+  std::vector<std::string> header_, twice_;  // twice_: the columns the header has twice, told
   std::unordered_map<std::string, size_t> index_;
   std::set<std::string> warned_;  // the letters already told as kept as their nearest
   bool usable_ = false;
@@ -224,30 +301,31 @@ struct SeasonPlan {
   fs::path path;
   std::vector<PairRecord> pairs;
   long existing = 0, added = 0, replaced = 0;
+  std::vector<uint8_t> taken;  // the pair numbers the sheet has given, by number
 };
 
 }  // namespace
 
 // The names of a parent's and of a clutch's columns, made once rather than once a row.
 struct ParentColumns {
-  std::string criador, anilla, año, variedad, procedencia;
-  explicit ParentColumns(const std::string& w)
-      : criador(w + "_criador"),
-        anilla(w + "_anilla"),
-        año(w + "_año"),
-        variedad(w + "_variedad"),
-        procedencia(w + "_procedencia") {}
+  Sheet::Column criador, anilla, año, variedad, procedencia;
+  ParentColumns(const Sheet& s, const std::string& w)
+      : criador(s.Find(w + "_criador")),
+        anilla(s.Find(w + "_anilla")),
+        año(s.Find(w + "_año")),
+        variedad(s.Find(w + "_variedad")),
+        procedencia(s.Find(w + "_procedencia")) {}
 };
 struct ClutchColumns {
-  std::string fecha, fecha_iso, huevos, fallados, nacidos, bajas, anillas;
-  explicit ClutchColumns(const std::string& p)
-      : fecha(p + "fecha"),
-        fecha_iso(p + "fecha_iso"),
-        huevos(p + "huevos"),
-        fallados(p + "fallados"),
-        nacidos(p + "nacidos"),
-        bajas(p + "bajas"),
-        anillas(p + "anillas") {}
+  Sheet::Column fecha, fecha_iso, huevos, fallados, nacidos, bajas, anillas;
+  ClutchColumns(const Sheet& s, const std::string& p)
+      : fecha(s.Find(p + "fecha")),
+        fecha_iso(s.Find(p + "fecha_iso")),
+        huevos(s.Find(p + "huevos")),
+        fallados(s.Find(p + "fallados")),
+        nacidos(s.Find(p + "nacidos")),
+        bajas(s.Find(p + "bajas")),
+        anillas(s.Find(p + "anillas")) {}
 };
 
 ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
@@ -266,6 +344,42 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
                           : Sheet(source, "criadores.csv", BreederColumns(), report);
   Sheet cards = workbook ? Sheet(book, "parejas", PairColumns(), report)
                          : Sheet(source, "parejas.csv", PairColumns(), report);
+  // The cards' columns, found once.
+  const ParentColumns parentColumns[] = {ParentColumns(cards, "macho"),
+                                         ParentColumns(cards, "hembra")};
+  std::vector<ClutchColumns> clutchColumns;
+  for (int k = 1; k <= 7; ++k)
+    clutchColumns.emplace_back(cards, "puesta" + std::to_string(k) + "_");
+  const Sheet::Column breederColumn = cards.Find("criador"), digitsColumn = cards.Find("cifras"),
+                      seasonColumn = cards.Find("temporada"), statusColumn = cards.Find("estado"),
+                      remarksColumn = cards.Find("observaciones"),
+                      pairColumn = cards.Find("pareja");
+  // While the rows are checked: the most digits each breeder's rings of digits have here (a
+  // shorter one may be a ring a spreadsheet took for a number and stripped of its zeros), and the
+  // cards each breeder and year have, so that each season's list of pairs is made at its size.
+  std::map<std::string, size_t> widest, cardsFor;
+  const auto yearDigits = [&](const CsvRow& row) {
+    std::string digits = TrimBoth(cards.Get(row, digitsColumn));
+    if (digits.empty()) {
+      const std::string season = TrimBoth(cards.Get(row, seasonColumn));
+      digits = season.size() > 3 ? season.substr(season.size() - 3) : season;
+    }
+    return digits;
+  };
+  const auto seasonKey = [](const std::string& number, const std::string& digits) {
+    return ToUpper(number) + " " + digits;
+  };
+  people.CheckRows();
+  cards.CheckRows([&](const CsvRow& row) {
+    for (const ParentColumns& w : parentColumns) {
+      const std::string ring = TrimRight(cards.Get(row, w.anilla));
+      if (DigitsOnly(ring)) {
+        size_t& most = widest[ToUpper(TrimRight(cards.Get(row, w.criador)))];
+        most = std::max(most, ring.size());
+      }
+    }
+    ++cardsFor[seasonKey(TrimRight(cards.Get(row, breederColumn)), yearDigits(row))];
+  });
   if (!people.Usable() || !cards.Usable()) return report;
 
   std::vector<BreederRecord> breeders;
@@ -283,15 +397,17 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
   }
 
   std::set<std::string> seen;
+  Notes peopleNotes;
   people.ForEachRow([&](const CsvRow& row) {
-    std::string number = people.Fitting(row, "numero", 4);
+    std::string number = people.Fitting(row, people.Find("numero"), 4, peopleNotes);
     if (TrimBoth(number).empty()) {
-      people.Problem(row, "numero", "falta el número de criador");
+      people.Problem(row, people.Find("numero"), "falta el número de criador", peopleNotes);
       return;
     }
     // A number that names no file of its own, or a hidden one (".", ".."), is no breeder's.
     if (number[0] == '.' || !DataFilePath(dataDir, number + ".DAT")) {
-      people.Problem(row, "numero", Quoted(number) + " no vale como número de criador");
+      people.Problem(row, people.Find("numero"), Quoted(number) + " no vale como número de criador",
+                     peopleNotes);
       return;
     }
     if (const auto same = spelled.find(ToUpper(number));
@@ -299,20 +415,22 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       report.plan.push_back("El criador " + Show(number) + " es " + Show(same->second) +
                             ", ya inscrito: se conserva como está.");
       if (!seen.insert(same->second).second)
-        people.Problem(row, "numero", "el criador " + Show(same->second) + " está dos veces");
+        people.Problem(row, people.Find("numero"),
+                       "el criador " + Show(same->second) + " está dos veces", peopleNotes);
       return;
     }
     if (!seen.insert(number).second) {
-      people.Problem(row, "numero", "el criador " + Show(number) + " está dos veces");
+      people.Problem(row, people.Find("numero"), "el criador " + Show(number) + " está dos veces",
+                     peopleNotes);
       return;
     }
     BreederRecord b;
-    Store(b.name, people.Fitting(row, "nombre", 10));
-    Store(b.surnames, people.Fitting(row, "apellidos", 20));
+    Store(b.name, people.Fitting(row, people.Find("nombre"), 10, peopleNotes));
+    Store(b.surnames, people.Fitting(row, people.Find("apellidos"), 20, peopleNotes));
     Store(b.breederNumber, number);
     Blank(b.password);
     Blank(b.reserved);
-    Store(b.workingYear, people.Fitting(row, "ejercicio", 4));
+    Store(b.workingYear, people.Fitting(row, people.Find("ejercicio"), 4, peopleNotes));
     if (known.count(number)) {
       report.plan.push_back("El criador " + Show(number) +
                             " ya está inscrito: se conserva como está.");
@@ -323,78 +441,68 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
     breeders.push_back(b);
     ++report.breeders;
   });
+  peopleNotes.TellTo(report);
 
-  // The most digits each breeder's rings of digits have here: a shorter one may be a ring a
-  // spreadsheet took for a number and stripped of its zeros.
-  const ParentColumns parentColumns[] = {ParentColumns("macho"), ParentColumns("hembra")};
-  std::vector<ClutchColumns> clutchColumns;
-  for (int k = 1; k <= 7; ++k) clutchColumns.emplace_back("puesta" + std::to_string(k) + "_");
-  std::map<std::string, size_t> widest;
-  cards.ForEachRow([&](const CsvRow& row) {
-    for (const ParentColumns& w : parentColumns) {
-      const std::string ring = TrimRight(cards.Get(row, w.anilla));
-      if (DigitsOnly(ring)) {
-        size_t& most = widest[ToUpper(TrimRight(cards.Get(row, w.criador)))];
-        most = std::max(most, ring.size());
-      }
-    }
-  });
-  std::map<std::string, SeasonPlan> seasons;  // by file name
-  std::map<std::string, std::optional<fs::path>> seasonPaths;
-  std::map<std::string, std::set<long>> numbersTaken;
-  cards.ForEachRow([&](const CsvRow& row) {
-    std::string number = TrimRight(cards.Get(row, "criador"));
+  // The breeder of a card (as enrolled) and the name of its season file, from the breeder number
+  // and the file's own year digits; false, told, when there is none.
+  const auto destination = [&](const CsvRow& row, std::string& number, std::string& fileName,
+                               std::string& key, Notes& notes) {
+    number = TrimRight(cards.Get(row, breederColumn));
     if (TrimBoth(number).empty()) {
-      cards.Problem(row, "criador", "falta el número de criador");
-      return;
+      cards.Problem(row, breederColumn, "falta el número de criador", notes);
+      return false;
     }
     if (const auto same = spelled.find(ToUpper(number)); same != spelled.end())
       number = same->second;  // the enrolled spelling names the season file
     if (!known.count(number)) {
-      cards.Problem(row, "criador", "el criador " + Quoted(number) + " no está en criadores.csv");
-      return;
+      cards.Problem(row, breederColumn,
+                    "el criador " + Quoted(number) + " no está en criadores.csv", notes);
+      return false;
     }
-    std::string digits = TrimBoth(cards.Get(row, "cifras"));
-    if (digits.empty()) {
-      const std::string season = TrimBoth(cards.Get(row, "temporada"));
-      digits = season.size() > 3 ? season.substr(season.size() - 3) : season;
-    }
+    const std::string digits = yearDigits(row);
     if (!DigitsOnly(digits) || digits.size() > 3) {
-      cards.Problem(row, "cifras", Quoted(digits) + " no son las cifras de un año");
-      return;
+      cards.Problem(row, digitsColumn, Quoted(digits) + " no son las cifras de un año", notes);
+      return false;
     }
-    // The name the season file has, from the breeder number and the file's own year digits.
-    // Each season file's name is resolved once (a look in the folder), not once a row.
-    const std::string fileName = number + digits + ".DAT";
-    auto known = seasonPaths.find(fileName);
-    if (known == seasonPaths.end())
-      known = seasonPaths.emplace(fileName, DataFilePath(dataDir, fileName)).first;
-    const std::optional<fs::path>& path = known->second;
-    if (!path) {
-      cards.Problem(row, "criador", "no da un nombre de archivo válido");
-      return;
-    }
+    fileName = number + digits + ".DAT";
+    key = seasonKey(number, digits);
+    return true;
+  };
+  // A card as its row gives it, with what its row tells; worked out for rows side by side,
+  // then taken in the sheet's order.
+  struct Card {
+    bool ok = false;
+    std::string number, fileName, key;
     PairRecord r{};
+    Notes notes;
+  };
+  const auto make = [&](const CsvRow& row, Card& card) {
+    card.ok = destination(row, card.number, card.fileName, card.key, card.notes);
+    if (!card.ok) return;
+    PairRecord& r = card.r;
+    r = PairRecord{};
     ClearPair(r);
-    const std::string status = TrimBoth(cards.Get(row, "estado"));
+    const std::string status = TrimBoth(cards.Get(row, statusColumn));
     if (status == "activa" || status.empty())
       r.status = Active;
     else if (status == "baja")
       r.status = Dropped;
     else
-      r.status = cards.Count(row, "estado");
+      r.status = cards.Count(row, statusColumn, card.notes);
     for (const ParentColumns& w : parentColumns) {
       ParentEntry& e = &w == &parentColumns[0] ? r.male : r.female;
       const std::string breeder = TrimRight(cards.Get(row, w.criador));
       const std::string typedRing = TrimRight(cards.Get(row, w.anilla));
       const std::string ring = Padded(typedRing, options.ringDigits);
-      if (const size_t most = widest[ToUpper(breeder)];
-          options.ringDigits == 0 && DigitsOnly(ring) && ring.size() < most)
+      const auto most = options.ringDigits == 0 && DigitsOnly(ring) ? widest.find(ToUpper(breeder))
+                                                                    : widest.end();
+      if (most != widest.end() && ring.size() < most->second)
         cards.Warning(row, w.anilla,
                       "la anilla " + Show(ring) + " tiene menos cifras que las otras de " +
-                          Show(breeder) + " (" + std::to_string(most) +
+                          Show(breeder) + " (" + std::to_string(most->second) +
                           "): si la hoja le quitó los ceros, --anillas-con-ceros " +
-                          std::to_string(most) + " los pone");
+                          std::to_string(most->second) + " los pone",
+                      card.notes);
       // A ring written whole in its column (12AB-001) is not given its breeder twice.
       const bool whole = !breeder.empty() && ToUpper(ring).rfind(ToUpper(breeder) + "-", 0) == 0;
       const std::string written =
@@ -404,13 +512,14 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
                       Quoted(ring) +
                           (whole || breeder.empty() ? "" : " con el criador " + Show(breeder)) +
                           " no cabe en la anilla (" + std::to_string(sizeof e.ring) +
-                          " caracteres como mucho)");
+                          " caracteres como mucho)",
+                      card.notes);
       Store(e.ring, written);
-      const std::string year = cards.Fitting(row, w.año, 4);
-      cards.Check(row, w.año, ParentYearProblem(year));
+      const std::string year = cards.Fitting(row, w.año, 4, card.notes);
+      cards.Check(row, w.año, ParentYearProblem(year), card.notes);
       Store(e.year, year);
-      Store(e.variety, cards.Fitting(row, w.variedad, 40));
-      Store(e.origin, cards.Fitting(row, w.procedencia, 35));
+      Store(e.variety, cards.Fitting(row, w.variedad, 40, card.notes));
+      Store(e.origin, cards.Fitting(row, w.procedencia, 35, card.notes));
     }
     for (int k = 1; k <= 7; ++k) {
       LayingEntry& c = r.clutches[k - 1];
@@ -420,12 +529,12 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       std::string typed = cards.Get(row, p.fecha);
       if (TrimBoth(typed).empty()) typed = cards.Get(row, p.fecha_iso);
       std::string date;
-      cards.Check(row, p.fecha, SpreadsheetDateProblem(typed, date));
+      cards.Check(row, p.fecha, SpreadsheetDateProblem(typed, date), card.notes);
       Store(c.date, date);
-      c.eggs = cards.Count(row, p.huevos);
-      c.failed = cards.Count(row, p.fallados);
-      c.hatched = cards.Count(row, p.nacidos);
-      c.dead = cards.Count(row, p.bajas);
+      c.eggs = cards.Count(row, p.huevos, card.notes);
+      c.failed = cards.Count(row, p.fallados, card.notes);
+      c.hatched = cards.Count(row, p.nacidos, card.notes);
+      c.dead = cards.Count(row, p.bajas, card.notes);
       std::string rings = TrimRight(cards.Get(row, p.anillas));
       if (options.ringDigits > 0) {
         // Each young ring of digits padded too ("*" before one stays before it).
@@ -441,7 +550,7 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
         }
         rings = padded;
       }
-      if (!cards.Check(row, p.anillas, WidthProblem(rings, 50))) rings.resize(50);
+      if (!cards.Check(row, p.anillas, WidthProblem(rings, 50), card.notes)) rings.resize(50);
       // Young rings are taken as written; those that name no bird of the base are told.
       for (size_t i = 0; i < rings.size();) {
         if (rings[i] == ' ') {
@@ -449,15 +558,43 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
           continue;
         }
         const size_t end = std::min(rings.find(' ', i), rings.size());
-        if (std::string ring = YoungRingProblem(number, rings.substr(i, end - i)); !ring.empty())
-          cards.Warning(row, p.anillas, Show(ring));
+        if (std::string ring = YoungRingProblem(card.number, rings.substr(i, end - i));
+            !ring.empty())
+          cards.Warning(row, p.anillas, Show(ring), card.notes);
         i = end;
       }
       Store(c.rings, rings);
     }
-    Store(r.remarks, cards.Fitting(row, "observaciones", 152));
+    Store(r.remarks, cards.Fitting(row, remarksColumn, 152, card.notes));
+  };
+  std::map<std::string, SeasonPlan> seasons;  // by file name
+  std::map<std::string, std::optional<fs::path>> seasonPaths;
+  // The last card's file: a sheet's cards mostly come a season at a time.
+  std::string lastFile;
+  const std::optional<fs::path>* lastPath = nullptr;
+  SeasonPlan* lastPlan = nullptr;
+  const auto take = [&](const CsvRow& row, Card& card) {
+    if (!card.ok) return;
+    const std::string& fileName = card.fileName;
+    // Each season file's name is resolved once (a look in the folder), not once a row.
+    if (!lastPath || fileName != lastFile) {
+      auto found = seasonPaths.find(fileName);
+      if (found == seasonPaths.end())
+        found = seasonPaths.emplace(fileName, DataFilePath(dataDir, fileName)).first;
+      lastFile = fileName;
+      lastPath = &found->second;
+      lastPlan = found->second ? &seasons[found->second->filename().string()] : nullptr;
+    }
+    const std::optional<fs::path>& path = *lastPath;
+    if (!path) {
+      card.notes = {};  // the card is not read further
+      cards.Problem(row, breederColumn, "no da un nombre de archivo válido", card.notes);
+      return;
+    }
+    card.notes.TellTo(report);
+    const PairRecord& r = card.r;
 
-    SeasonPlan& plan = seasons[path->filename().string()];
+    SeasonPlan& plan = *lastPlan;
     if (plan.path.empty()) {
       plan.path = *path;
       if (fs::exists(*path, ec) && !ReadSeasonPairs(*path, plan.pairs, error)) {
@@ -465,27 +602,32 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
         return;
       }
       plan.existing = static_cast<long>(plan.pairs.size());
+      plan.pairs.reserve(plan.pairs.size() + cardsFor[card.key]);
     }
-    const std::string pairText = TrimBoth(cards.Get(row, "pareja"));
+    const std::string pairText = TrimBoth(cards.Get(row, pairColumn));
     long n = static_cast<long>(plan.pairs.size()) + 1;
     if (!pairText.empty()) {
       if (!DigitsOnly(pairText) || pairText.size() > 5 || std::stol(pairText) < 1) {
-        cards.Problem(row, "pareja", Quoted(pairText) + " no es un número de pareja");
+        cards.Problem(row, pairColumn, Quoted(pairText) + " no es un número de pareja", card.notes);
         return;
       }
       n = std::stol(pairText);
     }
-    if (!numbersTaken[plan.path.filename().string()].insert(n).second) {
-      cards.Problem(row, "pareja",
+    if (plan.taken.size() <= static_cast<size_t>(n)) plan.taken.resize(static_cast<size_t>(n) + 1);
+    if (plan.taken[static_cast<size_t>(n)]) {
+      cards.Problem(row, pairColumn,
                     "la pareja " + std::to_string(n) + " de " + plan.path.filename().string() +
-                        " está dos veces");
+                        " está dos veces",
+                    card.notes);
       return;
     }
+    plan.taken[static_cast<size_t>(n)] = 1;
     if (n <= static_cast<long>(plan.pairs.size())) {
       if (n <= plan.existing && !options.replace) {
-        cards.Problem(row, "pareja",
+        cards.Problem(row, pairColumn,
                       "la pareja " + std::to_string(n) + " de " + plan.path.filename().string() +
-                          " ya existe; --reemplazar la cambia por esta");
+                          " ya existe; --reemplazar la cambia por esta",
+                      card.notes);
         return;
       }
       plan.pairs[static_cast<size_t>(n - 1)] = r;
@@ -494,12 +636,28 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       plan.pairs.push_back(r);
       ++plan.added;
     } else {
-      cards.Problem(row, "pareja",
+      cards.Problem(row, pairColumn,
                     "falta la pareja " + std::to_string(plan.pairs.size() + 1) + " de " +
-                        plan.path.filename().string() + " antes de la " + std::to_string(n));
+                        plan.path.filename().string() + " antes de la " + std::to_string(n),
+                    card.notes);
       return;
     }
     ++report.pairs;
+  };
+  // The rows a batch at a time: made on the cores, taken in order.
+  constexpr size_t kBatch = 8192;
+  std::vector<Card> made(kBatch);
+  const unsigned cores = Cores(8);
+  cards.ForEachBatch(kBatch, [&](const std::vector<const CsvRow*>& batch) {
+    const unsigned parts = batch.size() >= 512 ? cores : 1;
+    OnCores(parts, [&](unsigned t) {
+      for (size_t k = batch.size() * t / parts; k < batch.size() * (t + 1) / parts; ++k)
+        make(*batch[k], made[k]);
+    });
+    for (size_t k = 0; k < batch.size(); ++k) {
+      take(*batch[k], made[k]);
+      made[k].notes.TellTo(report);
+    }
   });
   report.seasons = static_cast<long>(seasons.size());
   if (!report.problems.empty()) return report;
