@@ -364,14 +364,21 @@ int Import(const Arguments& a) {
   if (lock)
     for (const std::string& told : TidyDataFolder(a.dir)) std::cerr << Show(told) << "\n";
   const ImportReport report = ImportCsv(a.words[0], a.dir, {a.dryRun, a.replace, a.ringDigits});
+  // Told at once: a sheet of a million rows may have as many lines to tell, and the error
+  // stream writes each piece as it comes.
+  const auto tell = [](const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all.append(l).push_back('\n');
+    std::cerr << all;
+  };
   if (!report.problems.empty()) {
-    for (const std::string& p : report.problems) std::cerr << p << "\n";
+    tell(report.problems);
     return Fail(c, std::to_string(report.problems.size()) +
                        (report.problems.size() == 1 ? " problema" : " problemas") +
                        "; no se ha escrito nada");
   }
   if (!report.failure.empty()) return Fail(c, report.failure);
-  for (const std::string& w : report.warnings) std::cerr << w << "\n";
+  tell(report.warnings);
   for (const std::string& line : report.plan) std::cout << "  " << line << "\n";
   const std::string what = std::to_string(report.breeders) + " criadores y " +
                            std::to_string(report.pairs) + " parejas en " +

@@ -297,6 +297,60 @@ bool CsvReader::Next(CsvRow& row) {
   return false;
 }
 
+std::vector<CsvReader::Piece> CsvReader::Pieces(size_t size) const {
+  // Rows end at a line end outside quotes; quotes open a field only at its start, as ReadFields
+  // reads them, and a doubled quote inside stays inside.
+  std::vector<Piece> pieces;
+  if (!ok_) return pieces;
+  size_t begin = at_;
+  long line = line_, beginLine = line_;
+  bool quoted = false, fieldStart = true;
+  const size_t n = text_.size();
+  for (size_t i = at_; i < n; ++i) {
+    const char c = text_[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < n && text_[i + 1] == '"')
+          ++i;
+        else
+          quoted = false;
+      } else if (c == '\n') {
+        ++line;
+      }
+      continue;
+    }
+    if (c == '"' && fieldStart) {
+      quoted = true;
+      fieldStart = false;
+    } else if (c == delimiter_) {
+      fieldStart = true;
+    } else if (c == '\n') {
+      ++line;
+      fieldStart = true;
+      if (i + 1 - begin >= size) {
+        pieces.push_back({begin, i + 1, beginLine});
+        begin = i + 1;
+        beginLine = line;
+      }
+    } else if (c == '\r' && i + 1 < n && text_[i + 1] == '\n') {
+      // the line end that follows ends the row
+    } else {
+      fieldStart = false;
+    }
+  }
+  if (begin < n) pieces.push_back({begin, n, beginLine});
+  return pieces;
+}
+
+CsvReader CsvReader::Of(const Piece& piece) const {
+  CsvReader r;
+  r.text_ = text_.substr(0, piece.end);
+  r.delimiter_ = delimiter_;
+  r.at_ = piece.begin;
+  r.line_ = piece.line;
+  return r;
+}
+
 CsvTable ReadCsv(std::string_view bytes) {
   CsvTable table;
   CsvReader reader(bytes);

@@ -45,7 +45,19 @@ class CsvReader {
   const std::string& Problem() const { return problem_; }  // Spanish, code page 437
   long ProblemLine() const { return problemLine_; }
 
+  // The rows still to read cut into pieces of about size bytes, each beginning where a row
+  // begins (its line given), for readers of their own: read one after another, the pieces' readers
+  // give the rows this one would, and fail where it would.
+  struct Piece {
+    size_t begin, end;
+    long line;
+  };
+  std::vector<Piece> Pieces(size_t size) const;
+  // A reader of one piece's rows, over this reader's text (which it must outlive).
+  CsvReader Of(const Piece& piece) const;
+
  private:
+  CsvReader() = default;
   // The fields of the next line (none for a blank one); false at the end or on a problem.
   bool ReadFields(std::vector<std::string>& fields, long& rowLine);
   void Fail(std::string problem, long line);

@@ -35,8 +35,10 @@ std::string Show(const std::string& cp437Text) {
 struct Notes {
   std::vector<std::string> problems, warnings;
   void TellTo(ImportReport& report) {
-    report.problems.insert(report.problems.end(), problems.begin(), problems.end());
-    report.warnings.insert(report.warnings.end(), warnings.begin(), warnings.end());
+    report.problems.insert(report.problems.end(), std::make_move_iterator(problems.begin()),
+                           std::make_move_iterator(problems.end()));
+    report.warnings.insert(report.warnings.end(), std::make_move_iterator(warnings.begin()),
+                           std::make_move_iterator(warnings.end()));
     problems.clear();
     warnings.clear();
   }
@@ -65,7 +67,9 @@ class Sheet {
     in.read(bytes_.data(), static_cast<std::streamsize>(size));
     bytes_.resize(static_cast<size_t>(in.gcount()));
     csv_ = found_ = true;
-    header_ = CsvReader(bytes_).Header();
+    reader_ = std::make_unique<CsvReader>(bytes_);
+    header_ = reader_->Header();
+    pieces_ = reader_->Pieces(kPieceBytes);
     MakeIndex();
   }
   // A sheet of a workbook; missing, told.
@@ -83,16 +87,34 @@ class Sheet {
     report_.problems.push_back("el libro no tiene la hoja " + std::string(name));
   }
 
-  // Every row checked, each also handed to also; then the sheet is usable when nothing is wrong
-  // with it as a whole: a problem with the file as a whole is told alone.
-  template <typename Also>
-  void CheckRows(const Also& also) {
+  // Every row checked, each also handed to also(row, slot) on the cores and then, in the
+  // sheet's order, to then(row, slot); the sheet is usable when nothing is wrong with it as a
+  // whole: a problem with the file as a whole is told alone.
+  template <typename Slot, typename Also, typename Then>
+  void CheckRows(const Also& also, const Then& then) {
     if (!found_) return;
+    struct Checked {
+      std::vector<std::string> problems;
+      Slot slot;
+    };
     std::vector<std::string> problems, warnings;
-    const WholeFileProblem whole = Pass([&](const CsvRow& row) {
-      CheckRow(row, header_.size(), problems, warnings);
-      also(row);
-    });
+    const WholeFileProblem whole = SideBySide<Checked>(
+        [&](const CsvRow& row, Checked& c) {
+          c.problems.clear();
+          CheckRow(row, header_.size(), c.problems);
+          also(row, c.slot);
+        },
+        [&](const CsvRow& row, Checked& c) {
+          // The nearest letters are told once each, the first time they come.
+          for (const std::string& p : c.problems) {
+            if (p.empty()) {
+              WarnNearest(row, warnings);
+              continue;
+            }
+            problems.push_back(p);
+          }
+          then(row, c.slot);
+        });
     if (!whole.what.empty()) {
       report_.problems.push_back(name_ + ", línea " + std::to_string(whole.line) + ": " +
                                  Show(whole.what));
@@ -113,7 +135,8 @@ class Sheet {
     usable_ = true;
   }
   void CheckRows() {
-    CheckRows([](const CsvRow&) {});
+    struct None {};
+    CheckRows<None>([](const CsvRow&, None&) {}, [](const CsvRow&, None&) {});
   }
 
   // Each data row in turn (the template's row of explanations, and any row the user marks so,
@@ -122,40 +145,19 @@ class Sheet {
   void ForEachRow(const Each& each) const {
     Pass(each);
   }
-  // The same rows a batch of up to size at a time, for work on them side by side.
-  template <typename Each>
-  void ForEachBatch(size_t size, const Each& each) const {
-    std::vector<const CsvRow*> batch;
-    const auto flush = [&] {
-      if (!batch.empty()) each(batch);
-      batch.clear();
-    };
-    if (!csv_) {
-      for (const CsvRow& row : table_.rows) {
-        if (IsCommentRow(row.fields)) continue;
-        batch.push_back(&row);
-        if (batch.size() == size) flush();
-      }
-      flush();
-      return;
-    }
-    // The rows' strings are kept from batch to batch: a file's rows have the same fields.
-    std::vector<CsvRow> rows(size);
-    CsvReader reader(bytes_);
-    size_t used = 0;
-    while (reader.Next(rows[used])) {
-      if (IsCommentRow(rows[used].fields)) continue;
-      batch.push_back(&rows[used]);
-      if (++used == size) {
-        flush();
-        used = 0;
-      }
-    }
-    flush();
+  // The same rows, make(row, slot) worked out on the cores for a round of rows at a time, then
+  // take(row, slot) for each in the sheet's order: make must only read what is shared.
+  template <typename Slot, typename Make, typename Take>
+  void ForEachRowSideBySide(const Make& make, const Take& take) const {
+    SideBySide<Slot>(make, take);
   }
 
  private:
-  // Each data row in turn, a CSV file's read from its bytes, a workbook sheet's where they are.
+  // A CSV file is read a piece at a time on each core: pieces of about this many bytes.
+  static constexpr size_t kPieceBytes = size_t{256} << 10;
+  // A workbook sheet's rows, a part of this many rows at a time on each core.
+  static constexpr size_t kPartRows = 1024;
+
   // The problem with the file as a whole, with its line, when there is one.
   struct WholeFileProblem {
     std::string what;  // code page 437; empty when there is none
@@ -163,16 +165,69 @@ class Sheet {
   };
   template <typename Each>
   WholeFileProblem Pass(const Each& each) const {
+    struct None {};
+    return SideBySide<None>([](const CsvRow&, None&) {},
+                            [&](const CsvRow& row, None&) { each(row); });
+  }
+  // A CSV file's rows read from its bytes, a workbook sheet's where they are; rows that come
+  // after a problem with the file as a whole are not read.
+  template <typename Slot, typename Make, typename Take>
+  WholeFileProblem SideBySide(const Make& make, const Take& take) const {
+    const unsigned cores = Cores(8);
+    struct Part {
+      std::vector<CsvRow> rows;
+      std::vector<const CsvRow*> taken;
+      std::vector<Slot> slots;
+      WholeFileProblem problem;
+    };
+    std::vector<Part> parts(cores);
+    // Each round, a part on each core; then the parts in order.
+    const auto round = [&](size_t count, const auto& read) {
+      OnCores(static_cast<unsigned>(count), [&](unsigned t) {
+        Part& part = parts[t];
+        part.taken.clear();
+        part.problem = {};
+        read(t, part);
+        if (part.slots.size() < part.taken.size()) part.slots.resize(part.taken.size());
+        for (size_t k = 0; k < part.taken.size(); ++k) make(*part.taken[k], part.slots[k]);
+      });
+      for (size_t t = 0; t < count; ++t) {
+        for (size_t k = 0; k < parts[t].taken.size(); ++k)
+          take(*parts[t].taken[k], parts[t].slots[k]);
+        if (!parts[t].problem.what.empty()) return parts[t].problem;
+      }
+      return WholeFileProblem{};
+    };
     if (!csv_) {
-      for (const CsvRow& row : table_.rows)
-        if (!IsCommentRow(row.fields)) each(row);
+      const size_t n = table_.rows.size(), each = kPartRows;
+      for (size_t first = 0; first < n; first += cores * each) {
+        const size_t count = std::min<size_t>(cores, (n - first + each - 1) / each);
+        round(count, [&](unsigned t, Part& part) {
+          const size_t from = first + t * each, to = std::min(n, from + each);
+          for (size_t k = from; k < to; ++k)
+            if (!IsCommentRow(table_.rows[k].fields)) part.taken.push_back(&table_.rows[k]);
+        });
+      }
       return table_.ok ? WholeFileProblem{} : WholeFileProblem{table_.problem, table_.problemLine};
     }
-    CsvReader reader(bytes_);
-    for (CsvRow row; reader.Next(row);)
-      if (!IsCommentRow(row.fields)) each(row);
-    return reader.Ok() ? WholeFileProblem{}
-                       : WholeFileProblem{reader.Problem(), reader.ProblemLine()};
+    if (!reader_->Ok()) return {reader_->Problem(), reader_->ProblemLine()};
+    for (size_t first = 0; first < pieces_.size(); first += cores) {
+      const size_t count = std::min<size_t>(cores, pieces_.size() - first);
+      WholeFileProblem problem = round(count, [&](unsigned t, Part& part) {
+        CsvReader reader = reader_->Of(pieces_[first + t]);
+        // The rows' strings are kept from round to round: a file's rows have the same fields.
+        size_t used = 0;
+        for (;;) {
+          if (used == part.rows.size()) part.rows.emplace_back();
+          if (!reader.Next(part.rows[used])) break;
+          if (!IsCommentRow(part.rows[used].fields)) ++used;
+        }
+        for (size_t k = 0; k < used; ++k) part.taken.push_back(&part.rows[k]);
+        if (!reader.Ok()) part.problem = {reader.Problem(), reader.ProblemLine()};
+      });
+      if (!problem.what.empty()) return problem;
+    }
+    return {};
   }
 
   void MakeIndex() {
@@ -183,9 +238,9 @@ class Sheet {
   }
 
   // Every row as long as the header, and no control byte in a value: a spreadsheet never
-  // writes one, a damaged file does.
-  void CheckRow(const CsvRow& row, size_t columns, std::vector<std::string>& problems,
-                std::vector<std::string>& warnings) {
+  // writes one, a damaged file does. The problems of a row, in order; an empty one stands where
+  // the letters kept as their nearest are told.
+  void CheckRow(const CsvRow& row, size_t columns, std::vector<std::string>& problems) const {
     if (row.fields.size() != columns)
       problems.push_back(name_ + ", línea " + std::to_string(row.line) + ": tiene " +
                          std::to_string(row.fields.size()) + " valores y la cabecera " +
@@ -196,11 +251,7 @@ class Sheet {
       problems.push_back(name_ + ", línea " + std::to_string(row.line) + ", columna " +
                          std::to_string(column + 1) + ": «" + ch +
                          "» no se puede guardar en los archivos");
-    for (const auto& [column, ch] : row.nearest)
-      if (warned_.insert(ch).second)
-        warnings.push_back(name_ + ", línea " + std::to_string(row.line) + ", columna " +
-                           std::to_string(column + 1) + ": aviso: «" + ch + "» se guarda como «" +
-                           Show(cp437::FromUtf8(ch)) + "» (los archivos no tienen esa letra)");
+    if (!row.nearest.empty()) problems.emplace_back();
     for (size_t i = 0; i < row.fields.size(); ++i)
       for (unsigned char ch : row.fields[i])
         if (ch < 0x20 || ch == 0x7F) {
@@ -212,6 +263,13 @@ class Sheet {
                          ") en el valor"));
           break;
         }
+  }
+  void WarnNearest(const CsvRow& row, std::vector<std::string>& warnings) {
+    for (const auto& [column, ch] : row.nearest)
+      if (warned_.insert(ch).second)
+        warnings.push_back(name_ + ", línea " + std::to_string(row.line) + ", columna " +
+                           std::to_string(column + 1) + ": aviso: «" + ch + "» se guarda como «" +
+                           Show(cp437::FromUtf8(ch)) + "» (los archivos no tienen esa letra)");
   }
 
  public:
@@ -270,7 +328,9 @@ class Sheet {
   ImportReport& report_;
   const std::vector<std::string>& columns_;
   bool csv_ = false, found_ = false;
-  std::string bytes_;                        // a CSV file's
+  std::string bytes_;                  // a CSV file's
+  std::unique_ptr<CsvReader> reader_;  // of bytes_, at its first row
+  std::vector<CsvReader::Piece> pieces_;
   CsvTable table_;                           // a workbook sheet's
   std::vector<std::string> header_, twice_;  // twice_: the columns the header has twice, told
   std::unordered_map<std::string, size_t> index_;
@@ -370,16 +430,30 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
     return ToUpper(number) + " " + digits;
   };
   people.CheckRows();
-  cards.CheckRows([&](const CsvRow& row) {
-    for (const ParentColumns& w : parentColumns) {
-      const std::string ring = TrimRight(cards.Get(row, w.anilla));
-      if (DigitsOnly(ring)) {
-        size_t& most = widest[ToUpper(TrimRight(cards.Get(row, w.criador)))];
-        most = std::max(most, ring.size());
-      }
-    }
-    ++cardsFor[seasonKey(TrimRight(cards.Get(row, breederColumn)), yearDigits(row))];
-  });
+  // Worked out on the cores: each parent's breeder in capitals, when its ring is of digits, and
+  // the card's breeder and year.
+  struct Keys {
+    std::string breeder[2], season;
+    size_t digits[2] = {0, 0};
+  };
+  cards.CheckRows<Keys>(
+      [&](const CsvRow& row, Keys& keys) {
+        for (size_t w = 0; w < 2; ++w) {
+          const std::string ring = TrimRight(cards.Get(row, parentColumns[w].anilla));
+          keys.digits[w] = DigitsOnly(ring) ? ring.size() : 0;
+          if (keys.digits[w])
+            keys.breeder[w] = ToUpper(TrimRight(cards.Get(row, parentColumns[w].criador)));
+        }
+        keys.season = seasonKey(TrimRight(cards.Get(row, breederColumn)), yearDigits(row));
+      },
+      [&](const CsvRow&, Keys& keys) {
+        for (size_t w = 0; w < 2; ++w)
+          if (keys.digits[w]) {
+            size_t& most = widest[keys.breeder[w]];
+            most = std::max(most, keys.digits[w]);
+          }
+        ++cardsFor[keys.season];
+      });
   if (!people.Usable() || !cards.Usable()) return report;
 
   std::vector<BreederRecord> breeders;
@@ -644,20 +718,9 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
     }
     ++report.pairs;
   };
-  // The rows a batch at a time: made on the cores, taken in order.
-  constexpr size_t kBatch = 8192;
-  std::vector<Card> made(kBatch);
-  const unsigned cores = Cores(8);
-  cards.ForEachBatch(kBatch, [&](const std::vector<const CsvRow*>& batch) {
-    const unsigned parts = batch.size() >= 512 ? cores : 1;
-    OnCores(parts, [&](unsigned t) {
-      for (size_t k = batch.size() * t / parts; k < batch.size() * (t + 1) / parts; ++k)
-        make(*batch[k], made[k]);
-    });
-    for (size_t k = 0; k < batch.size(); ++k) {
-      take(*batch[k], made[k]);
-      made[k].notes.TellTo(report);
-    }
+  cards.ForEachRowSideBySide<Card>(make, [&](const CsvRow& row, Card& card) {
+    take(row, card);
+    card.notes.TellTo(report);
   });
   report.seasons = static_cast<long>(seasons.size());
   if (!report.problems.empty()) return report;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 
 #include "data/bird_base.h"
 #include "data/card_fields.h"
@@ -146,6 +147,57 @@ TEST(ReadCsv, ByteOrderMarkSemicolonsQuotedLineEndsAndWindows1252) {
   EXPECT_EQ(letters.rows[0].fields, (std::vector<std::string>{"Mrta", "Opalo"}));
   EXPECT_EQ(letters.rows[0].dropped, (std::vector<std::pair<size_t, std::string>>{{0, "€"}}));
   EXPECT_EQ(letters.rows[0].nearest, (std::vector<std::pair<size_t, std::string>>{{1, "Ó"}}));
+}
+
+// Read in pieces one after another (as the import does on the cores), a file gives the rows one
+// reader gives, with their lines and letters, and fails where it fails: random files of quoted
+// values holding line ends, delimiters and doubled quotes, line ends of both kinds, blank lines and
+// formulas, cut into pieces of every size from a few bytes; then with a quote left open.
+TEST(ReadCsv, PiecesReadOneAfterAnotherGiveTheSameRows) {
+  const std::vector<std::string> values = {
+      "",         "a",  "Ópalo", "\"x\r\ny\"", "\"a,b\"", "\"di \"\"hola\"\"\"",
+      "=\"001\"", "12", "\"\"",  "M€rta"};
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    std::string text = "uno,dos,tres\r\n";
+    for (int row = 0; row < 60; ++row) {
+      if (rng() % 9 == 0) text += rng() % 2 ? "\r\n" : "\n";
+      for (int f = 0; f < 3; ++f) text += (f ? "," : "") + values[rng() % values.size()];
+      text += rng() % 3 ? "\r\n" : "\n";
+    }
+    if (seed > 8) text.insert(text.size() / 2 + seed, "x,\"sin cerrar,");
+    const CsvTable whole = ReadCsv(text);
+    EXPECT_EQ(whole.ok, seed <= 8);
+    for (size_t size : {1, 5, 17, 64, 100000}) {
+      SCOPED_TRACE(::testing::Message() << "pieces of " << size);
+      CsvReader reader(text);
+      std::vector<CsvRow> rows;
+      bool ok = true;
+      std::string problem;
+      long line = 0;
+      for (const CsvReader::Piece& piece : reader.Pieces(size)) {
+        CsvReader part = reader.Of(piece);
+        for (CsvRow row; part.Next(row);) rows.push_back(row);
+        if (!part.Ok()) {
+          ok = false;
+          problem = part.Problem();
+          line = part.ProblemLine();
+          break;
+        }
+      }
+      EXPECT_EQ(ok, whole.ok);
+      EXPECT_EQ(problem, whole.problem);
+      EXPECT_EQ(line, whole.problemLine);
+      ASSERT_EQ(rows.size(), whole.rows.size());
+      for (size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(rows[k].line, whole.rows[k].line) << k;
+        EXPECT_EQ(rows[k].fields, whole.rows[k].fields) << k;
+        EXPECT_EQ(rows[k].dropped, whole.rows[k].dropped) << k;
+        EXPECT_EQ(rows[k].nearest, whole.rows[k].nearest) << k;
+      }
+    }
+  }
 }
 
 class CsvFiles : public ProgramTest {
@@ -396,6 +448,58 @@ TEST_F(CsvFiles, LettersTheFilesCannotHoldAreTold) {
 }
 
 // Dates as spreadsheets write them go in the card's eight characters; what fits stays as written.
+// A sheet of thousands of cards is read in pieces on the cores: the cards go into their seasons in
+// the sheet's order, and the problems are told in it, with their lines, wherever the pieces end.
+TEST_F(CsvFiles, ThousandsOfCardsKeepTheSheetsOrder) {
+  const fs::path source = Folder("entrada");
+  fs::create_directory(source);
+  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
+                                             "12AB,Ana,Ruiz,2026\r\n";
+  std::string header;
+  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  constexpr int kCards = 20000;
+  const auto sheet = [&](const std::set<int>& wrong) {
+    std::ofstream out(source / "parejas.csv", std::ios::binary);
+    out << header << "\r\n";
+    for (int i = 0; i < kCards; ++i) {
+      out << "12AB," << (i % 3 ? 2026 : 2025) << ",,,,activa,12AB," << i
+          << ",2025,Verde,,12AB,402,2025,Isabela,,01/04/26,," << (wrong.count(i) ? "x" : "4")
+          << ",0,0,0," << std::string(43, ',') << (i % 97 ? "nada" : "\"una, \"\"nota\"\"\"")
+          << "\r\n";
+    }
+  };
+  const auto line = [](int i) { return 2 + i; };  // after the header
+  const std::set<int> wrong = {5, 4999, 12345, 19999};
+  sheet(wrong);
+  std::string out, err;
+  EXPECT_EQ(Tool({"importar", source.string()}, out, &err), 1);
+  size_t at = 0;
+  for (int i : wrong) {
+    const std::string told = "parejas.csv, línea " + std::to_string(line(i)) +
+                             ", columna 19 (puesta1_huevos): «x» no es un número";
+    const size_t found = err.find(told, at);
+    ASSERT_NE(found, std::string::npos) << told;
+    at = found;
+  }
+  EXPECT_FALSE(Exists("12AB026.DAT"));
+
+  sheet({});
+  ASSERT_EQ(Tool({"importar", source.string()}, out, &err), 0) << err;
+  std::vector<PairRecord> pairs;
+  std::string error;
+  for (const int year : {2025, 2026}) {
+    ASSERT_TRUE(
+        ReadSeasonPairs(dir / ("12AB0" + std::to_string(year % 100) + ".DAT"), pairs, error))
+        << error;
+    std::vector<std::string> rings;
+    for (int i = 0; i < kCards; ++i)
+      if ((i % 3 ? 2026 : 2025) == year) rings.push_back("12AB-" + std::to_string(i));
+    ASSERT_EQ(pairs.size(), rings.size());
+    for (size_t k = 0; k < rings.size(); ++k)
+      ASSERT_EQ(Trimmed(pairs[k].male.ring), rings[k]) << year << " pair " << k + 1;
+  }
+}
+
 TEST(SpreadsheetDates, AsTheCardKeepsThem) {
   struct Case {
     const char* typed;
