@@ -1,5 +1,6 @@
 #include "text/csv_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -124,6 +125,15 @@ void CsvWriter::Text(std::string_view cp437Text) {
   const std::string_view value = Trimmed(cp437Text);
   if (!SpreadsheetWouldChange(value)) return Plain(value);
   Separate();
+  // Most such values are rings and years: plain ASCII without a quote, as they are in UTF-8.
+  const bool plain = std::all_of(value.begin(), value.end(),
+                                 [](char c) { return c >= 0x20 && c < 0x7F && c != '"'; });
+  if (plain) {
+    text_ += "\"=\"\"";
+    text_ += value;
+    text_ += "\"\"\"";
+    return;
+  }
   Formula(cp437::ToUtf8(value));
 }
 

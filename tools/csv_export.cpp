@@ -201,6 +201,7 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
           [&](size_t i, Piece& piece) {
             std::vector<PairRecord> pairs;
             if (!ReadSeasonPairs(dataDir / seasons[i].file, pairs, piece.error)) return false;
+            piece.text.reserve(pairs.size() * 384);
             CsvWriter pieceRows(piece.text, delimiter);
             PairRows(pieceRows, pairs, seasons[i].number, seasons[i].digits, seasons[i].file,
                      SeasonOfDigits(seasons[i].digits, thisYear));
@@ -223,6 +224,8 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
               piece.error = base.Error();
               return false;
             }
+            // About what a bird's row takes, so that the text grows once or not at all.
+            piece.text.reserve(static_cast<size_t>(n) * 128);
             CsvWriter pieceRows(piece.text, delimiter);
             BirdRows(pieceRows, block.data(), block.size(), names);
             piece.rows = n;
