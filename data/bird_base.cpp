@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 
 #include "data/cores.h"
 #include "data/record_file.h"
@@ -446,27 +447,42 @@ bool BirdBaseInMemory::WriteSorted(
       i = end;
     }
   };
-  // Rounds of a part a core, made side by side and written in order: the records are made on
-  // the cores while the memory they take stays a few parts.
+  // Rounds of a part a core, made side by side and written in order, each round written while
+  // the next one is made: the memory they take stays a few parts.
   constexpr size_t kPart = 16384;
-  // Parts in flight hold an eighth of the base at most.
+  // Parts in flight (two rounds) hold a quarter of the base at most.
   const unsigned cores = static_cast<unsigned>(
       std::clamp<size_t>(s.count / (8 * kPart), 1, static_cast<size_t>(Cores(16))));
-  std::vector<std::vector<BirdRecord>> parts(cores);
+  std::vector<std::vector<BirdRecord>> parts[2] = {std::vector<std::vector<BirdRecord>>(cores),
+                                                   std::vector<std::vector<BirdRecord>>(cores)};
   std::vector<size_t> bounds(cores + 1);
-  for (size_t i = 0; i < s.count;) {
+  std::thread writer;
+  bool written = true;  // set by the writer, read once it is joined
+  const auto joined = [&] {
+    if (writer.joinable()) writer.join();
+    return written;
+  };
+  int round = 0;
+  for (size_t i = 0; i < s.count; round ^= 1) {
     bounds[0] = i;
     for (unsigned t = 0; t < cores; ++t) {
       size_t end = std::min(s.count, bounds[t] + kPart);
       while (end < s.count && end > bounds[t] && SameKey(s.sorted[end - 1], s.sorted[end])) ++end;
       bounds[t + 1] = end;
     }
-    OnCores(cores, [&](unsigned t) { make(bounds[t], bounds[t + 1], parts[t]); });
-    for (const auto& part : parts)
-      if (!part.empty() && !write(part.data(), part.size())) return false;
+    std::vector<std::vector<BirdRecord>>& made = parts[round];
+    OnCores(cores, [&](unsigned t) { make(bounds[t], bounds[t + 1], made[t]); });
+    if (!joined()) return false;
+    writer = std::thread([&made, &write, &written] {
+      for (const auto& part : made)
+        if (!part.empty() && !write(part.data(), part.size())) {
+          written = false;
+          return;
+        }
+    });
     i = bounds[cores];
   }
-  return true;
+  return joined();
 }
 
 std::vector<BirdRecord> BirdBaseInMemory::SortedRecords() {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "data/bird_base.h"
@@ -179,12 +180,12 @@ bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdB
     SeasonFileStamp stamp;
     if (StampOf(s.season.path, stamp)) origin.seasons.push_back(stamp);
   }
-  const unsigned cores = Cores(8);
+  const unsigned cores = Cores(16);
   const size_t batch = 16 * cores;
-  const BreederRecord* shown = nullptr;
-  for (size_t first = 0; first < seasons.size(); first += batch) {
+  // A batch is read on the cores while the one before is added to the base here.
+  const auto readBatch = [&](size_t first, std::vector<SeasonBirds>& done) {
     const size_t end = std::min(seasons.size(), first + batch);
-    std::vector<SeasonBirds> done(end - first);
+    done = std::vector<SeasonBirds>(end - first);
     std::atomic<size_t> next{first};
     const auto work = [&] {
       std::vector<PairRecord> cards;
@@ -196,11 +197,26 @@ bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdB
       }
     };
     OnCores(static_cast<unsigned>(std::min<size_t>(cores, end - first)), [&](unsigned) { work(); });
-    for (size_t i = first; i < end; ++i) {
+  };
+  std::vector<SeasonBirds> batches[2];
+  std::thread reader;
+  const auto joined = [&] {
+    if (reader.joinable()) reader.join();
+  };
+  if (!seasons.empty()) readBatch(0, batches[0]);
+  const BreederRecord* shown = nullptr;
+  for (size_t first = 0, b = 0; first < seasons.size(); first += batch, b ^= 1) {
+    joined();
+    if (first + batch < seasons.size())
+      reader = std::thread(
+          [&, next = first + batch, into = &batches[b ^ 1]] { readBatch(next, *into); });
+    std::vector<SeasonBirds>& done = batches[b];
+    for (size_t i = first; i < first + done.size(); ++i) {
       SeasonBirds& d = done[i - first];
       ShowSeason(seasons[i], shown, progress);
       if (!d.read) {
         error = d.error;
+        joined();
         return false;
       }
       for (long k = 0; k < d.leftOut; ++k) progress.AdultLeftOut();
@@ -208,6 +224,7 @@ bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdB
       base.Add(std::move(d.birds));
     }
   }
+  joined();
   return true;
 }
 

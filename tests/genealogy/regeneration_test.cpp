@@ -102,6 +102,8 @@ TEST_F(Regeneration, LowerCaseSeasonFileAndAnAdultWithoutKey) {
   EXPECT_EQ(Trimmed(base["751991"].motherKey), "711990");
 }
 
+// Over hundreds of seasons, read a batch at a time on the cores while the batch before goes into
+// the base; a season that cannot be read, late among them, leaves the base as it was.
 TEST_F(Regeneration, InMemoryEqualsOneAtATimeOnDisk) {
   std::mt19937 rng(7);
   auto pick = [&](int n) { return static_cast<int>(rng() % n); };
@@ -110,9 +112,11 @@ TEST_F(Regeneration, InMemoryEqualsOneAtATimeOnDisk) {
   for (int b = 0; b < 4; ++b) breeders += Bytes(MakeBreeder(std::to_string(10 + b)));
   WriteFile(kBreederFile, breeders);
   for (int b = 0; b < 4; ++b) {
-    for (int year = 2000; year <= 2002; ++year) {
+    for (int year = 1900; year <= 2029; ++year) {
       std::vector<PairRecord> pairs;
-      for (int n = pick(6); n > 0; --n) {
+      // Most seasons hold a pair at most, so that the base made one bird at a time stays quick.
+      const bool full = year >= 2000 && year <= 2002;
+      for (int n = full ? pick(6) : pick(2); n > 0; --n) {
         // Parents are often earlier young birds, sometimes of other breeders; rings collide.
         auto ring = [&] { return std::to_string(10 + pick(4)) + "-" + std::to_string(pick(30)); };
         PairRecord r =
@@ -120,7 +124,7 @@ TEST_F(Regeneration, InMemoryEqualsOneAtATimeOnDisk) {
                      varieties[pick(5)], varieties[pick(5)]);
         r.status = static_cast<int16_t>(pick(2));
         for (int k = 1; k <= 7; ++k) {
-          if (pick(3) == 0) continue;
+          if (!full || pick(3) == 0) continue;
           std::string rings;
           for (int y = pick(5); y > 0; --y)
             rings += (pick(4) == 0 ? "*" : "") + std::to_string(pick(30)) + " ";
@@ -131,16 +135,20 @@ TEST_F(Regeneration, InMemoryEqualsOneAtATimeOnDisk) {
       WriteSeason(std::to_string(10 + b) + std::to_string(year).substr(1) + ".DAT", pairs);
     }
   }
-  ASSERT_TRUE(Rebuild(1999, 2003));
+  ASSERT_TRUE(Rebuild(1899, 2030));
   std::string fast = ReadFile(kBirdBaseFile);
   std::filesystem::remove(dir / kBirdBaseFile);
   DiskSink disk(dir);
   QuietProgress q;
   std::string error;
-  ASSERT_TRUE(CollectBirds(dir, 1999, 2003, disk, q, error));
+  ASSERT_TRUE(CollectBirds(dir, 1899, 2030, disk, q, error));
   std::string slow = ReadFile(kBirdBaseFile);
-  EXPECT_GT(slow.size(), 85u * 50);
+  EXPECT_GT(slow.size(), 85u * 300);
   EXPECT_EQ(fast, slow);
+  std::filesystem::remove(dir / "13025.DAT");
+  std::filesystem::create_directory(dir / "13025.DAT");
+  EXPECT_FALSE(Rebuild(1899, 2030));
+  EXPECT_EQ(ReadFile(kBirdBaseFile), slow);
 }
 
 TEST_F(Regeneration, ReadFailureKeepsTheOldBase) {
