@@ -423,17 +423,19 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
       const size_t step = std::max<size_t>(1, families.size() / kSampledFamilies);
       Scratch sc;
       sc.Zeroed(n);
-      double counted = 0, sampled = 0;
-      for (size_t f = 0; f < families.size(); f += step) {
+      const double samples = static_cast<double>((families.size() + step - 1) / step);
+      const double perSample = static_cast<double>(families.size()) / std::max(1.0, samples);
+      double counted = 0;
+      // Given up once the families counted already cost the lists more than twice the window:
+      // the rest of the sample can only add to it.
+      for (size_t f = 0; f < families.size() && 2 * measure.cost >= counted * perSample;
+           f += step) {
         GeneContributions(families[f], links_, sc);
         counted += static_cast<double>(sc.touched.size());
-        ++sampled;
         for (int j : sc.touched) sc.l[j] = 0;
         sc.touched.clear();
       }
-      const double listsCost =
-          sampled ? counted / sampled * static_cast<double>(families.size()) : 0;
-      if (2 * measure.cost < listsCost) method = InbreedingMethod::Window;
+      if (2 * measure.cost < counted * perSample) method = InbreedingMethod::Window;
     }
   }
   used_ = method == InbreedingMethod::Window ? InbreedingMethod::Window
