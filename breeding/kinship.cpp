@@ -325,15 +325,28 @@ class Pedigree::Window {
       return p < 0 ? nullptr : &k_[static_cast<size_t>(entryOf_[p]) * c];
     };
     const unsigned parts = now >= 64 ? cores_ : 1;
+    // The old entries come first, then the young; for each young entry, its parents and their
+    // entries before (c for an unknown parent, where a row's half holds a zero).
+    size_t firstYoung = 0;
+    while (firstYoung < now && next_[firstYoung].from >= 0) ++firstYoung;
+    const size_t young = now - firstYoung;
+    std::vector<int> sireOf(young), damOf(young);
+    std::vector<uint32_t> sireAt(young), damAt(young);
+    for (size_t y = 0; y < young; ++y) {
+      const Entry& o = next_[firstYoung + y];
+      sireOf[y] = o.sire;
+      damOf[y] = o.dam;
+      sireAt[y] = o.sire < 0 ? static_cast<uint32_t>(c) : static_cast<uint32_t>(entryOf_[o.sire]);
+      damAt[y] = o.dam < 0 ? static_cast<uint32_t>(c) : static_cast<uint32_t>(entryOf_[o.dam]);
+    }
     OnCores(parts, [&](unsigned t) {
-      std::vector<double> half(c);
+      std::vector<double> half(c + 1, 0.0);
       for (size_t i = t; i < now; i += parts) {
         double* to = &out[i * now];
         const Entry& e = next_[i];
         if (e.from >= 0) {
           const double* in = &k_[static_cast<size_t>(e.from) * c];
-          for (size_t j = 0; j < now; ++j)
-            if (next_[j].from >= 0) to[j] = in[next_[j].from];
+          for (size_t j = 0; j < firstYoung; ++j) to[j] = in[next_[j].from];
           continue;
         }
         // A young of sire s and dam d has half the kinship of each with every old bird, which
@@ -346,30 +359,27 @@ class Pedigree::Window {
         const double cd = rd ? 0.5 * (self(e.dam) - rd[entryOf_[e.dam]]) : 0;
         const int sireHere = e.sire < 0 ? -1 : nextOf_[e.sire];
         const int damHere = e.dam < 0 ? -1 : nextOf_[e.dam];
-        const auto withBird = [&](int p) {
-          if (p < 0) return 0.0;
-          return half[static_cast<size_t>(entryOf_[p])] + (p == e.sire ? cs : 0) +
-                 (p == e.dam ? cd : 0);
-        };
-        for (size_t j = 0; j < now; ++j) {
-          const Entry& o = next_[j];
-          if (o.from >= 0) {
-            const int at = static_cast<int>(j);
-            to[j] = half[static_cast<size_t>(o.from)] + (sireHere == at ? cs : 0) +
-                    (damHere == at ? cd : 0);
-          } else {
-            to[j] = 0.5 * (withBird(o.sire) + withBird(o.dam));
-          }
+        for (size_t j = 0; j < firstYoung; ++j) {
+          const int at = static_cast<int>(j);
+          to[j] = half[static_cast<size_t>(next_[j].from)] + (sireHere == at ? cs : 0) +
+                  (damHere == at ? cd : 0);
+        }
+        // With a young of another entry: half its sire's and half its dam's kinship with this
+        // young, each corrected where it is this young's own parent.
+        double* toYoung = to + firstYoung;
+        for (size_t y = 0; y < young; ++y) {
+          const int s2 = sireOf[y], d2 = damOf[y];
+          const double withSire =
+              half[sireAt[y]] + (s2 == e.sire ? cs : 0) + (s2 == e.dam ? cd : 0);
+          const double withDam = half[damAt[y]] + (d2 == e.sire ? cs : 0) + (d2 == e.dam ? cd : 0);
+          toYoung[y] = 0.5 * (withSire + withDam);
         }
       }
     });
     // The old entries' kinships with the young: the young's rows, turned.
     OnCores(parts, [&](unsigned t) {
-      for (size_t i = t; i < now; i += parts) {
-        if (next_[i].from < 0) continue;
-        for (size_t j = 0; j < now; ++j)
-          if (next_[j].from < 0) out[i * now + j] = out[j * now + i];
-      }
+      for (size_t i = t; i < firstYoung; i += parts)
+        for (size_t j = firstYoung; j < now; ++j) out[i * now + j] = out[j * now + i];
     });
     k_.swap(spare_);
   }
@@ -405,7 +415,15 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
   auto window = std::make_unique<Window>(links_, cores);
   // The window's size and work, counted exactly by going through its generations without the
   // kinships; given up as soon as it would not fit.
+  // What comes before either method is told as its start, and may be stopped between its steps.
+  const auto stopped = [&] {
+    if (!progress) return false;
+    progress->Step(0, n);
+    return progress->Stopped();
+  };
+  if (stopped()) return false;
   const Window::Measure measure = window->Measured(WindowBytes());
+  if (stopped()) return false;
   const bool fits = measure.peakBytes <= WindowBytes();
   if (method == InbreedingMethod::Cheaper) {
     method = InbreedingMethod::AncestorLists;
@@ -438,6 +456,7 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
       if (2 * measure.cost < counted * perSample) method = InbreedingMethod::Window;
     }
   }
+  if (stopped()) return false;
   used_ = method == InbreedingMethod::Window ? InbreedingMethod::Window
                                              : InbreedingMethod::AncestorLists;
   if (used_ == InbreedingMethod::Window) return window->Run(inbreeding_, mendelian_, progress);
