@@ -215,8 +215,10 @@ bool FileSet::Commit() {
     }
   }
   SyncFolders(journal.entries);
+  // The folders are flushed once, after every file is in place.
   for (size_t i = 0; i < files_.size(); ++i) {
-    if (!files_[i]->CommitAs(paths_[i], true)) return abandon(i, files_[i]->Error(), paths_[i]);
+    if (!files_[i]->CommitAs(paths_[i], true, false))
+      return abandon(i, files_[i]->Error(), paths_[i]);
   }
   SyncFolders(journal.entries);
   // The set is in: from here a kill finishes it instead of undoing it.

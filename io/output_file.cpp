@@ -101,7 +101,7 @@ bool OutputFile::Seal() {
   return !temp_.empty();
 }
 
-bool OutputFile::CommitAs(const fs::path& path, bool replace) {
+bool OutputFile::CommitAs(const fs::path& path, bool replace, bool syncFolder) {
   if (!Seal()) return false;
   if (!RenameInto(temp_, path, replace)) {
     // The file stays whole under its temporary name, for another name to be tried.
@@ -112,7 +112,7 @@ bool OutputFile::CommitAs(const fs::path& path, bool replace) {
   path_ = path;
   error_ = 0;
   // The new file is in place: a folder that cannot be flushed does not take it back.
-  SyncFolder(path.parent_path());
+  if (syncFolder) SyncFolder(path.parent_path());
   return true;
 }
 

@@ -26,8 +26,9 @@ class OutputFile {
   bool Seal();
   // Flushes and renames into place. With replace false an existing file of the final name is
   // never touched, and the commit fails with EEXIST; CommitAs then tries another name.
+  // The folder is flushed after the rename, unless the caller flushes it once for several files.
   bool Commit(bool replace = true) { return CommitAs(path_, replace); }
-  bool CommitAs(const std::filesystem::path& path, bool replace);
+  bool CommitAs(const std::filesystem::path& path, bool replace, bool syncFolder = true);
   // Drops the file: nothing of it stays.
   void Discard();
 
