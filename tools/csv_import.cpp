@@ -472,15 +472,18 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
 
   std::set<std::string> seen;
   Notes peopleNotes;
+  const Sheet::Column numberColumn = people.Find("numero"), nameColumn = people.Find("nombre"),
+                      surnamesColumn = people.Find("apellidos"),
+                      yearColumn = people.Find("ejercicio");
   people.ForEachRow([&](const CsvRow& row) {
-    std::string number = people.Fitting(row, people.Find("numero"), 4, peopleNotes);
+    std::string number = people.Fitting(row, numberColumn, 4, peopleNotes);
     if (TrimBoth(number).empty()) {
-      people.Problem(row, people.Find("numero"), "falta el número de criador", peopleNotes);
+      people.Problem(row, numberColumn, "falta el número de criador", peopleNotes);
       return;
     }
     // A number that names no file of its own, or a hidden one (".", ".."), is no breeder's.
     if (number[0] == '.' || !DataFilePath(dataDir, number + ".DAT")) {
-      people.Problem(row, people.Find("numero"), Quoted(number) + " no vale como número de criador",
+      people.Problem(row, numberColumn, Quoted(number) + " no vale como número de criador",
                      peopleNotes);
       return;
     }
@@ -489,22 +492,22 @@ ImportReport ImportCsv(const fs::path& source, const fs::path& dataDir,
       report.plan.push_back("El criador " + Show(number) + " es " + Show(same->second) +
                             ", ya inscrito: se conserva como está.");
       if (!seen.insert(same->second).second)
-        people.Problem(row, people.Find("numero"),
-                       "el criador " + Show(same->second) + " está dos veces", peopleNotes);
+        people.Problem(row, numberColumn, "el criador " + Show(same->second) + " está dos veces",
+                       peopleNotes);
       return;
     }
     if (!seen.insert(number).second) {
-      people.Problem(row, people.Find("numero"), "el criador " + Show(number) + " está dos veces",
+      people.Problem(row, numberColumn, "el criador " + Show(number) + " está dos veces",
                      peopleNotes);
       return;
     }
     BreederRecord b;
-    Store(b.name, people.Fitting(row, people.Find("nombre"), 10, peopleNotes));
-    Store(b.surnames, people.Fitting(row, people.Find("apellidos"), 20, peopleNotes));
+    Store(b.name, people.Fitting(row, nameColumn, 10, peopleNotes));
+    Store(b.surnames, people.Fitting(row, surnamesColumn, 20, peopleNotes));
     Store(b.breederNumber, number);
     Blank(b.password);
     Blank(b.reserved);
-    Store(b.workingYear, people.Fitting(row, people.Find("ejercicio"), 4, peopleNotes));
+    Store(b.workingYear, people.Fitting(row, yearColumn, 4, peopleNotes));
     if (known.count(number)) {
       report.plan.push_back("El criador " + Show(number) +
                             " ya está inscrito: se conserva como está.");
