@@ -88,7 +88,18 @@ bool OutputFile::Fail() {
 
 bool OutputFile::Write(const void* bytes, size_t size) {
   if (fd_ < 0) return false;
-  return WriteAll(fd_, bytes, size) || Fail();
+  if (!WriteAll(fd_, bytes, size)) return Fail();
+  written_ += static_cast<off_t>(size);
+  // A large file's pages start on their way to the disk as it is written, so that the flush at
+  // the commit waits for the last of them only. Only a hint: the flush still makes it safe.
+  constexpr off_t kStart = off_t{8} << 20;
+  if (written_ - started_ >= kStart) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+#endif
+    started_ = written_;
+  }
+  return true;
 }
 
 bool OutputFile::Seal() {

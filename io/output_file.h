@@ -45,6 +45,8 @@ class OutputFile {
   std::filesystem::path temp_;
   int fd_ = -1;
   int error_ = 0;
+  off_t written_ = 0;  // bytes written so far
+  off_t started_ = 0;  // of those, the bytes already sent on to the disk
 };
 
 // A folder filled under a temporary name beside its destination and renamed onto it whole: the
