@@ -190,6 +190,7 @@ struct Arrival {
 };
 constexpr uint32_t kYoung = 1u << 31;
 constexpr size_t kBlock = size_t{1} << 16;  // arrivals stored straight in, added at a time
+constexpr size_t kPart = 16384;             // arrivals sorted and written at a time
 
 bool SameKey(const Arrival& a, const Arrival& b) {
   return a.high == b.high && a.low == b.low;
@@ -301,11 +302,11 @@ struct BirdBaseInMemory::State {
   VarietyTable varieties;
   std::vector<std::array<char, 30>> parents;
   Batch open;  // what is stored straight into the base, added a block at a time
-  std::unique_ptr<Arrival[]> sorted;  // after Finish: every arrival in key order
-  size_t birds = 0;                   // the distinct keys among them
+  std::unique_ptr<Arrival[]> sorted;  // after Finish: every arrival, by ranges of keys
+  std::vector<size_t> start;          // where each range begins, and the end
 
   void Add(Batch::Stores& b);
-  void Sort();
+  void Split();
 };
 
 BirdBaseInMemory::BirdBaseInMemory() : state_(std::make_unique<State>()) {}
@@ -352,15 +353,16 @@ void BirdBaseInMemory::State::Add(Batch::Stores& b) {
   chunks.push_back(std::move(b.arrivals));
 }
 
-// Splits the arrivals by key into one range a core, moving them out of the chunks into one
-// array on the way, and sorts the ranges side by side. Equal keys fall in the same range.
-void BirdBaseInMemory::State::Sort() {
+// Splits the arrivals by key into ranges of about kPart, moving them out of the chunks into one
+// array on the way; equal keys fall in the same range. Each range is sorted as it is written.
+void BirdBaseInMemory::State::Split() {
   const size_t n = count;
   sorted = std::make_unique_for_overwrite<Arrival[]>(n);
   const unsigned cores = n < (size_t{1} << 15) ? 1 : Cores(16);
+  const size_t ranges = cores == 1 ? 1 : (n + kPart - 1) / kPart;
   std::vector<Arrival> splitters;
-  if (cores > 1) {
-    const size_t samples = cores * 64;
+  if (ranges > 1) {
+    const size_t samples = ranges * 16;
     size_t chunk = 0, before = 0;  // arrivals in the chunks before this one
     for (size_t k = 0; k < samples; ++k) {
       const size_t i = k * (n / samples);
@@ -369,7 +371,7 @@ void BirdBaseInMemory::State::Sort() {
     }
     std::sort(splitters.begin(), splitters.end(), KeyBefore);
     std::vector<Arrival> chosen;
-    for (unsigned r = 1; r < cores; ++r) chosen.push_back(splitters[r * samples / cores]);
+    for (size_t r = 1; r < ranges; ++r) chosen.push_back(splitters[r * samples / ranges]);
     splitters.swap(chosen);
   }
   const auto rangeOf = [&](const Arrival& a) {
@@ -380,13 +382,13 @@ void BirdBaseInMemory::State::Sort() {
   std::vector<size_t> firstChunk(cores + 1, chunks.size());
   for (size_t c = 0, done = 0, core = 0; c < chunks.size(); done += chunks[c++].size())
     while (core < cores && done >= core * n / cores) firstChunk[core++] = c;
-  std::vector<std::vector<size_t>> place(cores, std::vector<size_t>(cores, 0));
+  std::vector<std::vector<size_t>> place(cores, std::vector<size_t>(ranges, 0));
   OnCores(cores, [&](unsigned t) {
     for (size_t c = firstChunk[t]; c < firstChunk[t + 1]; ++c)
       for (const Arrival& a : chunks[c]) ++place[t][rangeOf(a)];
   });
-  std::vector<size_t> start(cores + 1, 0);
-  for (unsigned r = 0; r < cores; ++r) {
+  start.assign(ranges + 1, 0);
+  for (size_t r = 0; r < ranges; ++r) {
     start[r + 1] = start[r];
     for (unsigned t = 0; t < cores; ++t) {
       const size_t counted = place[t][r];
@@ -401,36 +403,22 @@ void BirdBaseInMemory::State::Sort() {
     }
   });
   chunks.clear();
-  std::vector<size_t> distinct(cores, 0);
-  OnCores(cores, [&](unsigned r) {
-    Arrival* first = sorted.get() + start[r];
-    Arrival* last = sorted.get() + start[r + 1];
-    std::sort(first, last, Before);
-    for (Arrival* a = first; a != last; ++a) distinct[r] += a == first || !SameKey(a[-1], *a);
-  });
-  birds = 0;
-  for (size_t d : distinct) birds += d;
 }
 
 void BirdBaseInMemory::Finish() {
   if (state_->sorted) return;
   Add(std::move(state_->open));
-  state_->Sort();
+  state_->Split();
 }
 
-size_t BirdBaseInMemory::Count() const {
-  return state_->birds;
-}
-
-bool BirdBaseInMemory::WriteSorted(
-    const std::function<bool(const BirdRecord*, size_t)>& write) const {
-  const State& s = *state_;
+bool BirdBaseInMemory::WriteSorted(const std::function<bool(const BirdRecord*, size_t)>& write) {
+  Finish();
+  State& s = *state_;
   BirdRecord blank;
   std::memset(&blank, ' ', sizeof blank);
-  // The records of a part of the sorted arrivals, whole runs of one key, oldest first: the last
-  // adult and the last young bird decide.
+  // The records of a sorted range, a run of one key at a time, oldest first: the last adult and
+  // the last young bird decide.
   const auto make = [&](size_t from, size_t to, std::vector<BirdRecord>& out) {
-    out.clear();
     for (size_t i = from; i < to;) {
       size_t end = i + 1;
       while (end < to && SameKey(s.sorted[i], s.sorted[end])) ++end;
@@ -447,48 +435,28 @@ bool BirdBaseInMemory::WriteSorted(
       i = end;
     }
   };
-  // Rounds of a part a core, made side by side and written in order, each round written while
-  // the next one is made: the memory they take stays a few parts.
-  constexpr size_t kPart = 16384;
-  // Parts in flight (two rounds) hold a quarter of the base at most.
+  // The cores take the ranges in order, each sorted and made into records, while this thread
+  // writes them in order as they come. At most two ranges a core wait to be written: the
+  // memory they take stays a quarter of the base at most.
   const unsigned cores = static_cast<unsigned>(
       std::clamp<size_t>(s.count / (8 * kPart), 1, static_cast<size_t>(Cores(16))));
-  std::vector<std::vector<BirdRecord>> parts[2] = {std::vector<std::vector<BirdRecord>>(cores),
-                                                   std::vector<std::vector<BirdRecord>>(cores)};
-  std::vector<size_t> bounds(cores + 1);
-  std::thread writer;
-  bool written = true;  // set by the writer, read once it is joined
-  const auto joined = [&] {
-    if (writer.joinable()) writer.join();
-    return written;
-  };
-  int round = 0;
-  for (size_t i = 0; i < s.count; round ^= 1) {
-    bounds[0] = i;
-    for (unsigned t = 0; t < cores; ++t) {
-      size_t end = std::min(s.count, bounds[t] + kPart);
-      while (end < s.count && end > bounds[t] && SameKey(s.sorted[end - 1], s.sorted[end])) ++end;
-      bounds[t + 1] = end;
-    }
-    std::vector<std::vector<BirdRecord>>& made = parts[round];
-    OnCores(cores, [&](unsigned t) { make(bounds[t], bounds[t + 1], made[t]); });
-    if (!joined()) return false;
-    writer = std::thread([&made, &write, &written] {
-      for (const auto& part : made)
-        if (!part.empty() && !write(part.data(), part.size())) {
-          written = false;
-          return;
-        }
-    });
-    i = bounds[cores];
-  }
-  return joined();
+  std::vector<std::vector<BirdRecord>> made(2 * size_t{cores});
+  return InOrder<std::vector<BirdRecord>>(
+      s.start.size() - 1, cores, made,
+      [&](size_t r, std::vector<BirdRecord>& out) {
+        std::sort(s.sorted.get() + s.start[r], s.sorted.get() + s.start[r + 1], Before);
+        out.clear();
+        make(s.start[r], s.start[r + 1], out);
+      },
+      [&](size_t, std::vector<BirdRecord>& out) {
+        return out.empty() || write(out.data(), out.size());
+      });
 }
 
 std::vector<BirdRecord> BirdBaseInMemory::SortedRecords() {
   Finish();
   std::vector<BirdRecord> out;
-  out.reserve(Count());
+  out.reserve(state_->count);
   WriteSorted([&](const BirdRecord* r, size_t n) {
     out.insert(out.end(), r, r + n);
     return true;

@@ -85,12 +85,12 @@ class BirdBaseInMemory {
   void StoreAdult(const BirdRecord& record);
   void StoreYoung(const BirdRecord& record);
   void Add(Batch&& batch);
-  // Sorts what was stored, on the machine's cores; nothing may be stored after it.
+  // Nothing may be stored after it: what was stored is split by key over the machine's cores.
   void Finish();
-  // After Finish: the number of birds, and their records in key order handed a block at a time
-  // to write, which returns false to stop (and then so does this).
-  size_t Count() const;
-  bool WriteSorted(const std::function<bool(const BirdRecord*, size_t)>& write) const;
+  // Finish, and the birds' records in key order handed a block at a time to write, which
+  // returns false to stop (and then so does this). Each block is sorted on the cores while
+  // the ones before it are written.
+  bool WriteSorted(const std::function<bool(const BirdRecord*, size_t)>& write);
   // Finish, and every record in key order.
   std::vector<BirdRecord> SortedRecords();
 

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <condition_variable>
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "breeding/mating_plan.h"
@@ -58,58 +55,28 @@ struct Piece {
   std::string text;
   long rows = 0;
   std::string error;
+  bool made = false;
 };
 
 // Makes pieces 0 to n - 1 on the machine's cores, a few at a time, and hands them to take in
-// their order; what waits never grows beyond a few pieces. Stops at the first piece that cannot
-// be made (with its error) or taken.
+// their order; what waits never grows beyond a few pieces, whose text is used again for the
+// pieces after them. Stops at the first piece that cannot be made (with its error) or taken.
 bool InOrderOnCores(size_t n, const std::function<bool(size_t, Piece&)>& make,
                     const std::function<bool(Piece&)>& take, std::string& error) {
   const unsigned workers = Cores(8);
-  const size_t window = 2 * workers;
-  std::vector<Piece> pieces(window);
-  std::vector<int> made(window, 0);  // 0 not yet, 1 made, -1 failed
-  std::mutex m;
-  std::condition_variable changed;
-  size_t next = 0, taken = 0;
-  bool stop = false;
-  const auto work = [&] {
-    std::unique_lock lock(m);
-    while (true) {
-      changed.wait(lock, [&] { return stop || next >= n || next < taken + window; });
-      if (stop || next >= n) return;
-      const size_t i = next++;
-      lock.unlock();
-      Piece piece;
-      const bool ok = make(i, piece);
-      lock.lock();
-      pieces[i % window] = std::move(piece);
-      made[i % window] = ok ? 1 : -1;
-      changed.notify_all();
-    }
-  };
-  std::vector<std::thread> helpers;
-  for (unsigned t = 0; t < workers && t < n; ++t) helpers.emplace_back(work);
-  bool ok = true;
-  for (size_t i = 0; i < n && ok; ++i) {
-    std::unique_lock lock(m);
-    changed.wait(lock, [&] { return made[i % window] != 0; });
-    ok = made[i % window] == 1;
-    Piece piece = std::move(pieces[i % window]);
-    made[i % window] = 0;
-    taken = i + 1;
-    changed.notify_all();
-    lock.unlock();
-    if (!ok) error = piece.error;
-    ok = ok && take(piece);
-  }
-  {
-    std::lock_guard lock(m);
-    stop = true;
-  }
-  changed.notify_all();
-  for (std::thread& h : helpers) h.join();
-  return ok;
+  std::vector<Piece> pieces(2 * size_t{workers});
+  return InOrder<Piece>(
+      n, workers, pieces,
+      [&](size_t i, Piece& piece) {
+        piece.text.clear();
+        piece.rows = 0;
+        piece.error.clear();
+        piece.made = make(i, piece);
+      },
+      [&](size_t, Piece& piece) {
+        if (!piece.made) error = piece.error;
+        return piece.made && take(piece);
+      });
 }
 
 }  // namespace
