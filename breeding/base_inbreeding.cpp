@@ -133,17 +133,21 @@ std::shared_ptr<const BaseInbreeding> BaseInbreeding::Read(const fs::path& dir,
   const auto path = DataFilePath(dir, kBaseInbreedingFile);
   std::error_code ec;
   if (!path || !fs::is_regular_file(*path, ec)) return nullptr;
+  // Read straight into the pedigree's parts: the file is never held twice.
   RecordFile file(*path, 1);
-  std::vector<char> bytes;
-  if (!file.IsOpen() || !file.ReadAll(bytes) || bytes.size() < sizeof(Header)) return nullptr;
   Header h;
-  std::memcpy(&h, bytes.data(), sizeof h);
+  if (!file.IsOpen() || file.Count() < static_cast<long>(sizeof h) ||
+      !file.ReadBlock(1, sizeof h, &h))
+    return nullptr;
   const FileIdentity& id = *base.Identity();
   if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.device != id.device ||
       h.inode != id.inode || h.size != id.size || h.modified != id.modified ||
       h.records != base.Count() || h.nodes > h.records)
     return nullptr;
   const size_t records = h.records, nodes = h.nodes;
+  const size_t expected = sizeof(Header) + records * sizeof(int32_t) +
+                          nodes * (sizeof(uint32_t) + 3 * sizeof(int32_t) + sizeof(double) + 1);
+  if (static_cast<size_t>(file.Count()) != expected) return nullptr;
   BasePedigree p;
   p.nodeOfRecord.resize(records);
   p.recordOfNode.resize(nodes);
@@ -152,22 +156,16 @@ std::shared_ptr<const BaseInbreeding> BaseInbreeding::Read(const fs::path& dir,
   p.generation.resize(nodes);
   p.f.resize(nodes);
   p.loop.resize(nodes);
-  const size_t expected = sizeof(Header) + BytesOf(p.nodeOfRecord) + BytesOf(p.recordOfNode) +
-                          BytesOf(p.sire) + BytesOf(p.dam) + BytesOf(p.generation) + BytesOf(p.f) +
-                          BytesOf(p.loop);
-  if (bytes.size() != expected) return nullptr;
-  size_t at = sizeof(Header);
+  long at = sizeof(Header) + 1;
   const auto take = [&](auto& v) {
-    std::memcpy(v.data(), bytes.data() + at, BytesOf(v));
-    at += BytesOf(v);
+    const long n = static_cast<long>(BytesOf(v));
+    const bool read = n == 0 || file.ReadBlock(at, n, v.data());
+    at += n;
+    return read;
   };
-  take(p.nodeOfRecord);
-  take(p.recordOfNode);
-  take(p.sire);
-  take(p.dam);
-  take(p.generation);
-  take(p.f);
-  take(p.loop);
+  if (!take(p.nodeOfRecord) || !take(p.recordOfNode) || !take(p.sire) || !take(p.dam) ||
+      !take(p.generation) || !take(p.f) || !take(p.loop))
+    return nullptr;
   // A damaged file is worked out again, never followed out of bounds: parents are older birds.
   const auto node = [&](int32_t k) { return k >= -1 && k < static_cast<int64_t>(nodes); };
   for (const int32_t k : p.nodeOfRecord)

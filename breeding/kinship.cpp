@@ -1,9 +1,11 @@
 #include "breeding/kinship.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <queue>
 #include <unordered_map>
@@ -102,29 +104,63 @@ bool Pedigree::WorkOutGenerations(std::string& error) {
   return true;
 }
 
+double Pedigree::Scratch::Of(int node) const {
+  if (slots_.empty()) return 0;
+  for (size_t h = Hash(node); slots_[h] != 0; h = (h + 1) & mask_)
+    if (touched[slots_[h] - 1] == node) return value[slots_[h] - 1];
+  return 0;
+}
+
+void Pedigree::Scratch::Clear() {
+  // Every bird in the table is in touched: a few are found again, the last placed first (what
+  // lies on its way was placed before it), and many are wiped at once.
+  if (touched.size() * 16 < slots_.size()) {
+    for (size_t k = touched.size(); k-- > 0;) {
+      size_t h = Hash(touched[k]);
+      while (slots_[h] != k + 1) h = (h + 1) & mask_;
+      slots_[h] = 0;
+    }
+  } else {
+    std::fill(slots_.begin(), slots_.end(), 0);
+  }
+  touched.clear();
+  value.clear();
+}
+
+void Pedigree::Scratch::Grow() {
+  slots_.assign(std::max<size_t>(1024, 2 * slots_.size()), 0);
+  mask_ = slots_.size() - 1;
+  shift_ = 32 - std::countr_zero(slots_.size());
+  for (size_t k = 0; k < touched.size(); ++k) {
+    size_t h = Hash(touched[k]);
+    while (slots_[h] != 0) h = (h + 1) & mask_;
+    slots_[h] = static_cast<uint32_t>(k + 1);
+  }
+}
+
 void Pedigree::GeneContributions(int node, const std::vector<Links>& links, Scratch& s) {
   // From the node up, a generation at a time: each bird hands half its value to each parent,
   // and every bird is done before any of its parents, which are of an earlier generation.
   const int top = links[node].generation;
   if (s.byGeneration.size() < static_cast<size_t>(top) + 1) s.byGeneration.resize(top + 1);
-  s.l[node] = 1;
-  s.touched.push_back(node);
-  s.byGeneration[top].push_back(node);
+  bool added = false;
+  const size_t first = s.Place(node, added);
+  s.value[first] = 1;
+  s.byGeneration[top].push_back({node, static_cast<uint32_t>(first)});
   for (int g = top; g >= 0; --g) {
-    std::vector<int>& birds = s.byGeneration[g];
-    for (size_t k = 0; k < birds.size(); ++k) {
-      const Links& j = links[birds[k]];
-      const double half = s.l[birds[k]] / 2;
+    std::vector<Scratch::Reached>& reached = s.byGeneration[g];
+    for (size_t k = 0; k < reached.size(); ++k) {
+      const Links& j = links[reached[k].node];
+      const double half = s.value[reached[k].place] / 2;
       for (int parent : {j.sire, j.dam}) {
         if (parent < 0) continue;
-        if (s.l[parent] == 0) {
-          s.touched.push_back(parent);
-          s.byGeneration[links[parent].generation].push_back(parent);
-        }
-        s.l[parent] += half;
+        const size_t at = s.Place(parent, added);
+        if (added)
+          s.byGeneration[links[parent].generation].push_back({parent, static_cast<uint32_t>(at)});
+        s.value[at] += half;
       }
     }
-    birds.clear();
+    reached.clear();
   }
 }
 
@@ -140,8 +176,6 @@ size_t WindowBytes() {
 }
 // Families whose ancestors are counted to tell what the ancestor lists would cost.
 constexpr size_t kSampledFamilies = 128;
-// What the ancestor lists' threads may hold in scratch together.
-constexpr size_t kScratchBytes = size_t{256} << 20;
 
 }  // namespace
 
@@ -409,8 +443,6 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
     if (x.dam != y.dam) return x.dam < y.dam;
     return a < b;
   });
-  inbreeding_.assign(n, 0);
-  mendelian_.assign(n, 1);
   const unsigned cores = threads ? threads : Cores(16);
   auto window = std::make_unique<Window>(links_, cores);
   // The window's size and work, counted exactly by going through its generations without the
@@ -440,7 +472,6 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
       }
       const size_t step = std::max<size_t>(1, families.size() / kSampledFamilies);
       Scratch sc;
-      sc.Zeroed(n);
       const double samples = static_cast<double>((families.size() + step - 1) / step);
       const double perSample = static_cast<double>(families.size()) / std::max(1.0, samples);
       double counted = 0;
@@ -450,8 +481,7 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
            f += step) {
         GeneContributions(families[f], links_, sc);
         counted += static_cast<double>(sc.touched.size());
-        for (int j : sc.touched) sc.l[j] = 0;
-        sc.touched.clear();
+        sc.Clear();
       }
       if (2 * measure.cost < counted * perSample) method = InbreedingMethod::Window;
     }
@@ -459,7 +489,11 @@ bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Prog
   if (stopped()) return false;
   used_ = method == InbreedingMethod::Window ? InbreedingMethod::Window
                                              : InbreedingMethod::AncestorLists;
-  if (used_ == InbreedingMethod::Window) return window->Run(inbreeding_, mendelian_, progress);
+  if (used_ == InbreedingMethod::Window) {
+    inbreeding_.assign(n, 0);
+    mendelian_.assign(n, 1);
+    return window->Run(inbreeding_, mendelian_, progress);
+  }
   window.reset();  // what the lists hold besides stays small
   return InbreedingByAncestorLists(threads, progress);
 }
@@ -503,15 +537,14 @@ bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
     up[p] = {b.sire < 0 ? -1 : position[static_cast<size_t>(b.sire)],
              b.dam < 0 ? -1 : position[static_cast<size_t>(b.dam)], b.generation};
   }
+  // What the walks do not read goes while they run (the links are made again after).
+  std::vector<int>().swap(position);
+  std::vector<Links>().swap(links_);
   std::vector<double> f(n, 0), d(n, 1);
   // A generation's birds depend only on earlier ones: its families are worked out side by side
   // on the machine's cores, one of each set of full siblings, each thread with its own scratch.
-  // Each thread's scratch holds a double per bird: on a large base, fewer threads.
-  const size_t affordable = std::max<size_t>(1, kScratchBytes / std::max<size_t>(1, n * 8));
-  const unsigned cores =
-      threads ? threads : Cores(static_cast<unsigned>(std::min<size_t>(16, affordable)));
+  const unsigned cores = threads ? threads : Cores(16);
   std::vector<Scratch> scratch(cores);
-  for (Scratch& sc : scratch) sc.Zeroed(n);
   // The contributions of a family's ancestors, a generation at a time from the family up.
   // Every family counted first, so that the progress can tell how far the work is.
   size_t familiesInAll = 0;
@@ -523,7 +556,7 @@ bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
   std::atomic<bool> stop{false};
   std::vector<int> families;
   for (size_t begin = 0; begin < n;) {
-    if (stop) return false;
+    if (stop) break;
     size_t end = begin;
     while (end < n && up[end].generation == up[begin].generation) ++end;
     families.clear();
@@ -546,12 +579,9 @@ bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
         ++done;
         GeneContributions(families[i], up, sc);
         double sum = 0;
-        for (const int j : sc.touched) {
-          sum += sc.l[static_cast<size_t>(j)] * sc.l[static_cast<size_t>(j)] *
-                 d[static_cast<size_t>(j)];
-          sc.l[static_cast<size_t>(j)] = 0;
-        }
-        sc.touched.clear();
+        for (size_t k = 0; k < sc.touched.size(); ++k)
+          sum += sc.value[k] * sc.value[k] * d[static_cast<size_t>(sc.touched[k])];
+        sc.Clear();
         f[static_cast<size_t>(families[i])] = sum - 1;
       }
     };
@@ -563,12 +593,19 @@ bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
         f[k] = f[k - 1];
     begin = end;
   }
-  if (stop) return false;
-  for (size_t p = 0; p < n; ++p) {
-    inbreeding_[static_cast<size_t>(order_[p])] = f[p];
-    mendelian_[static_cast<size_t>(order_[p])] = d[p];
+  // Each part goes before the next is made, so that they are never all held at once.
+  std::vector<Links>().swap(up);
+  if (!stop) {
+    inbreeding_.resize(n);
+    for (size_t p = 0; p < n; ++p) inbreeding_[static_cast<size_t>(order_[p])] = f[p];
+    std::vector<double>().swap(f);
+    mendelian_.resize(n);
+    for (size_t p = 0; p < n; ++p) mendelian_[static_cast<size_t>(order_[p])] = d[p];
+    std::vector<double>().swap(d);
   }
-  return true;
+  links_.resize(n);
+  for (size_t i = 0; i < n; ++i) links_[i] = {nodes_[i].sire, nodes_[i].dam, nodes_[i].generation};
+  return !stop;
 }
 
 BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
@@ -587,7 +624,7 @@ BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
   onCores([&](size_t i) { first[i] = place(base.At(i).birdKey); });
   std::vector<int> nodeOf(n, -1);
   Pedigree p;
-  std::vector<size_t> recordOf;
+  std::vector<uint32_t> recordOf;
   for (size_t i = 0; i < n; ++i) {
     if (first[i] < 0) continue;
     if (static_cast<size_t>(first[i]) != i) {
@@ -595,7 +632,7 @@ BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
       continue;
     }
     nodeOf[i] = static_cast<int>(p.nodes_.size());
-    recordOf.push_back(i);
+    recordOf.push_back(static_cast<uint32_t>(i));
     p.nodes_.push_back({-1, -1, 0, 0});  // no key: the whole base needs none
   }
   onCores([&](size_t i) {
@@ -655,19 +692,28 @@ BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
     out.stopped = true;
     return out;
   }
-  out.nodeOfRecord.assign(nodeOf.begin(), nodeOf.end());
-  out.recordOfNode.assign(recordOf.begin(), recordOf.end());
+  // Each part of the pedigree goes into the result as it is taken, so that the two are never
+  // held whole together.
+  std::vector<Pedigree::Links>().swap(p.links_);
+  std::vector<int>().swap(p.order_);
+  std::vector<double>().swap(p.mendelian_);
+  // What the work freed is handed back before the result takes its place, not kept in reserve.
+  malloc_trim(0);
+  out.nodeOfRecord = std::move(nodeOf);
+  out.recordOfNode = std::move(recordOf);
+  out.f = std::move(p.inbreeding_);
+  out.loop.resize(nodes);
+  for (size_t k = 0; k < nodes; ++k) {
+    if (!placed[k]) out.f[k] = 0;
+    out.loop[k] = !placed[k];
+  }
   out.sire.resize(nodes);
   out.dam.resize(nodes);
   out.generation.resize(nodes);
-  out.f.resize(nodes);
-  out.loop.resize(nodes);
   for (size_t k = 0; k < nodes; ++k) {
     out.sire[k] = p.nodes_[k].sire;
     out.dam[k] = p.nodes_[k].dam;
     out.generation[k] = p.nodes_[k].generation;
-    out.f[k] = placed[k] ? p.inbreeding_[k] : 0.0;
-    out.loop[k] = !placed[k];
   }
   return out;
 }
@@ -698,14 +744,12 @@ double Pedigree::Kinship(int a, int b) const {
   if (a < 0 || b < 0) return 0;
   if (a == b) return (1 + inbreeding_[a]) / 2;
   // A of a and b is the sum over their common ancestors (and themselves) of L_a L_b D.
-  const size_t n = nodes_.size();
   Scratch sa, sb;
-  sa.Zeroed(n);
-  sb.Zeroed(n);
   GeneContributions(a, links_, sa);
   GeneContributions(b, links_, sb);
   double sum = 0;
-  for (int j : sa.touched) sum += sa.l[j] * sb.l[j] * mendelian_[j];
+  for (size_t k = 0; k < sa.touched.size(); ++k)
+    sum += sa.value[k] * sb.Of(sa.touched[k]) * mendelian_[static_cast<size_t>(sa.touched[k])];
   return sum / 2;
 }
 

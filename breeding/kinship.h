@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -131,18 +129,46 @@ class Pedigree {
   class Window;
   // F from the base's, each node's record given.
   void TakeKeptInbreeding(const BasePedigree& kept, const std::vector<size_t>& records);
-  // The contributions of node's ancestors to its genes (L of A = L D L'), from the node up:
-  // l holds them, touched lists the nodes given one; the caller clears both for the next use.
-  struct Scratch {
-    // A double per node, all zero: from calloc, whose pages come zeroed only as they are first
-    // touched, so that a thread's scratch costs what its walks reach.
-    std::unique_ptr<double[], void (*)(void*)> l{nullptr, &std::free};
-    void Zeroed(size_t n) {
-      l.reset(static_cast<double*>(std::calloc(std::max<size_t>(n, 1), sizeof(double))));
-      if (!l) throw std::bad_alloc();
+  // The contributions of node's ancestors to its genes (L of A = L D L'), from the node up: the
+  // birds a walk reached, in the order reached, with their values. A small table finds a bird's
+  // place, so that a thread's scratch costs what its longest walk reaches, not the pedigree.
+  class Scratch {
+   public:
+    std::vector<int> touched;   // the birds reached
+    std::vector<double> value;  // of each, its contribution
+    // Its place in touched, added (with a value of 0) when it is not there yet.
+    size_t Place(int node, bool& added) {
+      if (2 * (touched.size() + 1) > slots_.size()) Grow();
+      for (size_t h = Hash(node);; h = (h + 1) & mask_) {
+        const uint32_t at = slots_[h];
+        if (at == 0) {
+          slots_[h] = static_cast<uint32_t>(touched.size() + 1);
+          touched.push_back(node);
+          value.push_back(0);
+          added = true;
+          return touched.size() - 1;
+        }
+        if (touched[at - 1] == node) {
+          added = false;
+          return at - 1;
+        }
+      }
     }
-    std::vector<int> touched;
-    std::vector<std::vector<int>> byGeneration;
+    // Its value; 0 for a bird not reached.
+    double Of(int node) const;
+    void Clear();
+    struct Reached {
+      int node;
+      uint32_t place;
+    };
+    std::vector<std::vector<Reached>> byGeneration;  // to hand on, by generation
+
+   private:
+    size_t Hash(int node) const { return (static_cast<uint32_t>(node) * 0x9E3779B1u) >> shift_; }
+    void Grow();
+    std::vector<uint32_t> slots_;  // place + 1; 0 is free
+    size_t mask_ = 0;
+    int shift_ = 32;
   };
   // The nodes' parents and generations again, packed: the walks read nothing else.
   struct Links {

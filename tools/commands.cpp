@@ -175,20 +175,16 @@ int InbreedingOfAll(const Arguments& a) {
   const BirdBaseReader base(a.dir, nullptr, false);
   if (base.Failed()) return Fail(c, Show(base.Error()));
   WarnOfStaleBase(c, a.dir);
-  // Worked out once and kept beside the base for every later question.
+  // Worked out once and kept beside the base for every later question; read where it is kept,
+  // without a copy of every bird's F.
   const auto kept = BaseInbreeding::Open(a.dir, base);
-  std::vector<BirdInbreeding> birds;
-  if (kept) {
-    const BasePedigree& p = kept->Pedigree();
-    birds.reserve(p.Size());
-    for (size_t k = 0; k < p.Size(); ++k)
-      birds.push_back({p.recordOfNode[k], p.f[k], p.loop[k] != 0});
-  }
+  const BasePedigree none;
+  const BasePedigree& p = kept ? kept->Pedigree() : none;
   const BirdNames names = BirdNames::OfDataDirectory(a.dir);
-  const auto key = [&](const BirdInbreeding& b) {
-    return std::string_view(base.At(b.record).birdKey, 15);
+  const auto key = [&](size_t k) {
+    return std::string_view(base.At(p.recordOfNode[k]).birdKey, 15);
   };
-  std::cout << "Consanguinidad (F) de los " << birds.size()
+  std::cout << "Consanguinidad (F) de los " << p.Size()
             << " pájaros de la base general, con todo su pedigrí\n\n";
   // By the year the key ends in; keys without one apart.
   struct Year {
@@ -196,19 +192,28 @@ int InbreedingOfAll(const Arguments& a) {
     double sum = 0, most = 0;
   };
   std::map<long, Year> years;
-  std::vector<const BirdInbreeding*> loops;
-  for (const BirdInbreeding& b : birds) {
-    if (b.loop) {
-      loops.push_back(&b);
+  size_t loops = 0, firstLoop = 0;
+  // The most inbred first; of equal F, the earlier in the base.
+  const auto before = [&](size_t x, size_t y) {
+    return p.f[x] != p.f[y] ? p.f[x] > p.f[y] : p.recordOfNode[x] < p.recordOfNode[y];
+  };
+  constexpr size_t kTop = 20;
+  std::vector<size_t> ranked;  // the most inbred so far, in order
+  for (size_t k = 0; k < p.Size(); ++k) {
+    if (p.loop[k]) {
+      if (loops++ == 0) firstLoop = k;
       continue;
     }
-    const std::string year(names.SplitViews(key(b)).year);
+    const std::string year(names.SplitViews(key(k)).year);
     long y = -1;
     if (!WholeNumber(year, 1000, 9999, y)) y = -1;
     Year& t = years[y];
     ++t.birds;
-    t.sum += b.f;
-    t.most = std::max(t.most, b.f);
+    t.sum += p.f[k];
+    t.most = std::max(t.most, p.f[k]);
+    if (ranked.size() == kTop && !before(k, ranked.back())) continue;
+    ranked.insert(std::upper_bound(ranked.begin(), ranked.end(), k, before), k);
+    if (ranked.size() > kTop) ranked.pop_back();
   }
   std::cout << "Año      Pájaros    F media   F máxima\n";
   for (const auto& [y, t] : years) {
@@ -218,34 +223,30 @@ int InbreedingOfAll(const Arguments& a) {
                   PercentText(t.most).c_str());
     std::cout << (y < 0 ? std::string("sin año") : std::to_string(y) + "   ") << line;
   }
-  // The most inbred first; of equal F, the earlier in the base.
-  std::vector<const BirdInbreeding*> ranked;
-  for (const BirdInbreeding& b : birds)
-    if (!b.loop) ranked.push_back(&b);
-  const size_t top = std::min<size_t>(20, ranked.size());
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<long>(top), ranked.end(),
-                    [](const BirdInbreeding* x, const BirdInbreeding* y) {
-                      return x->f != y->f ? x->f > y->f : x->record < y->record;
-                    });
+  const size_t top = ranked.size();
   if (top > 0)
     std::cout << (top == 1 ? std::string("\nEl pájaro más consanguíneo:\n")
                            : "\nLos " + std::to_string(top) + " pájaros más consanguíneos:\n");
   for (size_t i = 0; i < top; ++i) {
-    const BirdRecord& r = base.At(ranked[i]->record);
+    const BirdRecord& r = base.At(p.recordOfNode[ranked[i]]);
     char f[16];
-    std::snprintf(f, sizeof f, "%8s", PercentText(ranked[i]->f).c_str());
+    std::snprintf(f, sizeof f, "%8s", PercentText(p.f[ranked[i]]).c_str());
     std::cout << "  " << f << "  "
               << Show(names.Name(std::string_view(r.birdKey, 15), std::string_view(r.variety, 40)))
               << "\n";
   }
-  if (!loops.empty()) {
+  if (loops > 0) {
     std::cout << "\nSin F, porque su pedigrí tiene un bucle (un pájaro figura como antepasado de "
                  "sí mismo): "
-              << loops.size() << (loops.size() == 1 ? " pájaro" : " pájaros") << ", como "
-              << Show(names.Name(key(*loops.front()))) << ". Corrige sus fichas y regenera la "
+              << loops << (loops == 1 ? " pájaro" : " pájaros") << ", como "
+              << Show(names.Name(key(firstLoop))) << ". Corrige sus fichas y regenera la "
               << "base.\n";
   }
   if (!a.csv.empty()) {
+    std::vector<BirdInbreeding> birds;
+    birds.reserve(p.Size());
+    for (size_t k = 0; k < p.Size(); ++k)
+      birds.push_back({p.recordOfNode[k], p.f[k], p.loop[k] != 0});
     std::string error;
     if (!ExportInbreeding(a.csv, base, birds, names, error, a.delimiter))
       return Fail(c, Show(error));

@@ -108,11 +108,11 @@ TEST_F(BaseInbreedingTest, AChangedBaseOrADamagedFileIsWorkedOutAgain) {
   const BirdBaseReader base(dir);
   const fs::path file = dir / kBaseInbreedingFile;
   const auto size = fs::file_size(file);
-  for (const auto damage : {0, 1, 2}) {
+  for (const auto damage : {0, 1, 2, 3}) {
     SCOPED_TRACE(damage);
     ASSERT_TRUE(BaseInbreeding::Open(dir, base));  // whole again
-    if (damage == 0) {
-      fs::resize_file(file, size - 3);
+    if (damage == 0 || damage == 3) {
+      fs::resize_file(file, damage == 0 ? size - 3 : size + 1);  // cut, or longer than it says
     } else {
       // A parent pointing past the birds, or to a younger bird.
       std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);

@@ -258,6 +258,22 @@ TEST_F(ToolCommands, TheInbreedingOfEveryBirdAtOnce) {
                      "    0,00 %  AB12-5 (1999) Verde\n"),
             std::string::npos)
       << out;
+  // Of more than twenty, the twenty most inbred: the young of two siblings first, then the others
+  // in the base's (key) order.
+  ::Family family;
+  family.Child("AB1231999", "AB1211998", "AB1221998").Child("AB1241999", "AB1211998", "AB1221998");
+  family.Child("AB1252000", "AB1231999", "AB1241999", "Agata");
+  for (int ring = 10; ring < 40; ++ring)
+    family.Child("AB12" + std::to_string(ring) + "2001", "", "");
+  family.WriteBase(dir);
+  ASSERT_EQ(Tool({"consanguinidad", "--todos"}, out, &err), 0) << err;
+  const size_t list = out.find(
+      "Los 20 pájaros más consanguíneos:\n   25,00 %  AB12-5 (2000) Agata\n"
+      "    0,00 %  AB12-10 (2001) Verde\n    0,00 %  AB12-11 (2001) Verde\n"
+      "    0,00 %  AB12-1 (1998) Isabela\n");
+  ASSERT_NE(list, std::string::npos) << out;
+  EXPECT_NE(out.find("    0,00 %  AB12-26 (2001) Verde\n", list), std::string::npos) << out;
+  EXPECT_EQ(out.find("AB12-27 (2001)", list), std::string::npos) << out;
 }
 
 // The statistics tool holds no lock: it leaves an empty season file where it is.
