@@ -150,56 +150,55 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
   people.Write(text);
 
   // The cards and the birds are written a piece at a time, each piece made on a core of its own:
-  // a season's cards, a block of the base.
+  // a season's cards, then a block of the base; the first blocks are made while the last
+  // cards are written.
   CsvFile cards(folder.Path() / "parejas.csv", options, PairColumns());
-  const long thisYear = ThisYear();
-  const auto take = [](CsvFile& file, long& count) {
-    return [file = &file, count = &count](Piece& piece) {
-      *count += piece.rows;
-      return file->Write(piece.text);
-    };
-  };
-  const auto stopped = [&](const CsvFile& file) {
-    if (error.empty()) error = Tx("No se pudo escribir la exportación: ") + file.Reason() + ".";
-    return false;
-  };
-  if (!InOrderOnCores(
-          seasons.size(),
-          [&](size_t i, Piece& piece) {
-            std::vector<PairRecord> pairs;
-            if (!ReadSeasonPairs(dataDir / seasons[i].file, pairs, piece.error)) return false;
-            piece.text.reserve(pairs.size() * 384);
-            CsvWriter pieceRows(piece.text, delimiter);
-            PairRows(pieceRows, pairs, seasons[i].number, seasons[i].digits, seasons[i].file,
-                     SeasonOfDigits(seasons[i].digits, thisYear));
-            piece.rows = static_cast<long>(pairs.size());
-            return true;
-          },
-          take(cards, made.pairs), error))
-    return stopped(cards);
-
   CsvFile birds(folder.Path() / "pajaros.csv", options, BirdColumns());
+  const long thisYear = ThisYear();
   constexpr long kBlock = 16384;
+  const size_t blocks = static_cast<size_t>((birdCount + kBlock - 1) / kBlock);
+  const auto cardPiece = [&](size_t i, Piece& piece) {
+    std::vector<PairRecord> pairs;
+    if (!ReadSeasonPairs(dataDir / seasons[i].file, pairs, piece.error)) return false;
+    piece.text.reserve(pairs.size() * 384);
+    CsvWriter pieceRows(piece.text, delimiter);
+    PairRows(pieceRows, pairs, seasons[i].number, seasons[i].digits, seasons[i].file,
+             SeasonOfDigits(seasons[i].digits, thisYear));
+    piece.rows = static_cast<long>(pairs.size());
+    return true;
+  };
+  const auto birdPiece = [&](size_t i, Piece& piece) {
+    const long first = static_cast<long>(i) * kBlock + 1;
+    const long n = std::min(kBlock, birdCount - first + 1);
+    std::vector<BirdRecord> block(static_cast<size_t>(n));
+    RecordFile base(*baseFile, kBirdRecordSize);
+    if (!base.ReadBlock(first, n, block.data())) {
+      piece.error = base.Error();
+      return false;
+    }
+    // About what a bird's row takes, so that the text grows once or not at all.
+    piece.text.reserve(static_cast<size_t>(n) * 128);
+    CsvWriter pieceRows(piece.text, delimiter);
+    BirdRows(pieceRows, block.data(), block.size(), names);
+    piece.rows = n;
+    return true;
+  };
+  const CsvFile* failed = &cards;
   if (!InOrderOnCores(
-          static_cast<size_t>((birdCount + kBlock - 1) / kBlock),
+          seasons.size() + blocks,
           [&](size_t i, Piece& piece) {
-            const long first = static_cast<long>(i) * kBlock + 1;
-            const long n = std::min(kBlock, birdCount - first + 1);
-            std::vector<BirdRecord> block(static_cast<size_t>(n));
-            RecordFile base(*baseFile, kBirdRecordSize);
-            if (!base.ReadBlock(first, n, block.data())) {
-              piece.error = base.Error();
-              return false;
-            }
-            // About what a bird's row takes, so that the text grows once or not at all.
-            piece.text.reserve(static_cast<size_t>(n) * 128);
-            CsvWriter pieceRows(piece.text, delimiter);
-            BirdRows(pieceRows, block.data(), block.size(), names);
-            piece.rows = n;
-            return true;
+            return i < seasons.size() ? cardPiece(i, piece) : birdPiece(i - seasons.size(), piece);
           },
-          take(birds, made.birds), error))
-    return stopped(birds);
+          [&, taken = size_t{0}](Piece& piece) mutable {
+            const bool card = taken++ < seasons.size();
+            failed = card ? &cards : &birds;
+            (card ? made.pairs : made.birds) += piece.rows;
+            return (card ? cards : birds).Write(piece.text);
+          },
+          error)) {
+    if (error.empty()) error = Tx("No se pudo escribir la exportación: ") + failed->Reason() + ".";
+    return false;
+  }
   for (CsvFile* f : {&people, &cards, &birds}) {
     if (!f->Finish()) {
       error = Tx("No se pudo escribir la exportación: ") + f->Reason() + ".";
