@@ -1,12 +1,14 @@
-// The CSV export of a club with a million birds and a hundred thousand cards, beside the floor:
-// writing the same bytes into three files with fsync. Prints both, their ratio and the export's
-// peak memory beside the base's size.
+// The CSV export of a club with a million birds and a hundred thousand cards (with --long also
+// ten million birds and a million cards), beside the floor: writing the same bytes into three
+// files with fsync. Prints both, their ratio and the export's peak memory beside the base's size.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,17 +25,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr long kBirds = 1000000;
-constexpr int kBreeders = 50, kSeasons = 20, kCards = 100;  // 100 000 cards
+constexpr int kBreeders = 50, kSeasons = 20;
 
-std::string Key(long i) {
+// A bird's key: breeder, a ring of as many digits as the club needs, year.
+std::string Key(long i, long birds) {
   char key[40];
-  std::snprintf(key, sizeof key, "%04d%06ld%04ld", 1000 + static_cast<int>(i % kBreeders),
-                i % 1000000, 2001 + i % kSeasons);
-  return std::string(key).substr(0, 14);
+  std::snprintf(key, sizeof key, "%04d%0*ld%04ld", 1000 + static_cast<int>(i % kBreeders),
+                birds > 1000000 ? 7 : 6, i % birds, 2001 + i % kSeasons);
+  return std::string(key).substr(0, birds > 1000000 ? 15 : 14);
 }
 
-void MakeClub(const fs::path& d) {
+// kCards cards a season for every breeder, and a base of kBirds birds.
+void MakeClub(const fs::path& d, long kBirds, int kCards) {
   std::ofstream people(d / kBreederFile, std::ios::binary);
   for (int b = 0; b < kBreeders; ++b) {
     BreederRecord r;
@@ -74,8 +77,8 @@ void MakeClub(const fs::path& d) {
   std::ofstream base(d / kBirdBaseFile, std::ios::binary);
   std::vector<BirdRecord> block;
   for (long i = 0; i < kBirds; ++i) {
-    block.push_back(
-        MakeBirdRecord(Key(i), "Verde", i > 2 ? Key(i / 2) : "", i > 2 ? Key(i / 3) : ""));
+    block.push_back(MakeBirdRecord(Key(i, kBirds), "Verde", i > 2 ? Key(i / 2, kBirds) : "",
+                                   i > 2 ? Key(i / 3, kBirds) : ""));
     if (block.size() == 65536 || i + 1 == kBirds) {
       base.write(reinterpret_cast<const char*>(block.data()),
                  static_cast<std::streamsize>(block.size() * sizeof(BirdRecord)));
@@ -84,88 +87,116 @@ void MakeClub(const fs::path& d) {
   }
 }
 
-const fs::path& Club() {
-  static const ScratchFolder folder("export", MakeClub);
-  return folder.path();
+struct Club {
+  std::unique_ptr<ScratchFolder> folder;
+  size_t exportedBytes = 0;
+  double peakBytes = 0;
+};
+
+// Each club made once, on first use: a million birds and 100 000 cards, or ten million birds and
+// a million cards.
+Club& ClubOf(long birds) {
+  static std::map<long, Club> clubs;
+  Club& c = clubs[birds];
+  if (!c.folder)
+    c.folder = std::make_unique<ScratchFolder>(
+        "export", [&](const fs::path& d) { MakeClub(d, birds, birds > 1000000 ? 1000 : 100); });
+  return c;
 }
 
-size_t exportedBytes = 0;
-double peakBytes = 0;
+// What an export of the club writes, once.
+size_t ExportedBytes(Club& club) {
+  if (club.exportedBytes == 0) {
+    const fs::path out = club.folder->path() / "out";
+    ExportCounts counts;
+    std::string error;
+    fs::remove_all(out);
+    if (!ExportCsv(club.folder->path(), out, {}, counts, error)) std::abort();
+    for (const auto& e : fs::directory_iterator(out)) club.exportedBytes += fs::file_size(e.path());
+  }
+  return club.exportedBytes;
+}
+
+void WriteFloor(const Club& club, const std::string& bytes) {
+  for (const char* name : {"a.csv", "b.csv", "c.csv"}) {
+    OutputFile f(club.folder->path() / name);
+    f.Write(bytes);
+    f.Commit();
+  }
+}
 
 void BM_Export(benchmark::State& state) {
-  const fs::path out = Club() / "out";
+  Club& club = ClubOf(state.range(0));
+  const fs::path out = club.folder->path() / "out";
   for (auto _ : state) {
     fs::remove_all(out);
     ExportCounts counts;
     std::string error;
-    peakBytes = PeakBytesOf([&] {
-      if (!ExportCsv(Club(), out, {}, counts, error)) state.SkipWithError(error.c_str());
+    club.peakBytes = PeakBytesOf([&] {
+      if (!ExportCsv(club.folder->path(), out, {}, counts, error))
+        state.SkipWithError(error.c_str());
     });
   }
-  exportedBytes = 0;
-  for (const auto& e : fs::directory_iterator(out)) exportedBytes += fs::file_size(e.path());
-  state.counters["out_MB"] = static_cast<double>(exportedBytes) / 1e6;
-  state.counters["peak_MB"] = peakBytes / 1e6;
+  state.counters["out_MB"] = static_cast<double>(ExportedBytes(club)) / 1e6;
+  state.counters["peak_MB"] = club.peakBytes / 1e6;
 }
 
 void BM_Floor(benchmark::State& state) {
-  const std::string bytes(exportedBytes / 3, 'x');
-  for (auto _ : state) {
-    for (const char* name : {"a.csv", "b.csv", "c.csv"}) {
-      OutputFile f(Club() / name);
-      f.Write(bytes);
-      f.Commit();
-    }
-  }
+  Club& club = ClubOf(state.range(0));
+  const std::string bytes(ExportedBytes(club) / 3, 'x');
+  for (auto _ : state) WriteFloor(club, bytes);
 }
-
-}  // namespace
 
 // The export and its floor in interleaved rounds: the ratio the goals speak of.
 void BM_ExportOverFloor(benchmark::State& state) {
-  const fs::path out = Club() / "out";
-  if (exportedBytes == 0) {  // the floor writes what an export writes
-    ExportCounts counts;
-    std::string error;
-    fs::remove_all(out);
-    if (!ExportCsv(Club(), out, {}, counts, error)) std::abort();
-    for (const auto& e : fs::directory_iterator(out)) exportedBytes += fs::file_size(e.path());
-  }
-  const std::string bytes(exportedBytes / 3, 'x');
+  Club& club = ClubOf(state.range(0));
+  const fs::path out = club.folder->path() / "out";
+  const std::string bytes(ExportedBytes(club) / 3, 'x');
   InterleavedWithFloor(
       state,
       [&] {
         fs::remove_all(out);
         ExportCounts counts;
         std::string error;
-        if (!ExportCsv(Club(), out, {}, counts, error)) std::abort();
+        if (!ExportCsv(club.folder->path(), out, {}, counts, error)) std::abort();
       },
-      [&] {
-        for (const char* name : {"a.csv", "b.csv", "c.csv"}) {
-          OutputFile f(Club() / name);
-          f.Write(bytes);
-          f.Commit();
-        }
-      });
+      [&] { WriteFloor(club, bytes); });
 }
 
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ExportOverFloor)->Unit(benchmark::kMillisecond)->Iterations(11);
+}  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<long> sizes = SizesOf(argc, argv, {1000000}, 10000000);
+  for (long n : sizes) {
+    benchmark::RegisterBenchmark("BM_Export", BM_Export)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("BM_Floor", BM_Floor)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("BM_ExportOverFloor", BM_ExportOverFloor)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(n >= 10000000 ? 5 : 11);
+  }
   benchmark::Initialize(&argc, argv);
   RunRecorder reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // The medians of the interleaved rounds.
-  const double exportMs = reporter.Counter("BM_ExportOverFloor/iterations:11", "work_ms");
-  const double floorMs = reporter.Counter("BM_ExportOverFloor/iterations:11", "floor_ms");
-  const double ratio = reporter.Counter("BM_ExportOverFloor/iterations:11", "ratio");
-  const double base = static_cast<double>(fs::file_size(Club() / kBirdBaseFile));
-  std::printf(
-      "\nexport: %.1f MB in %.0f ms, floor %.0f ms, ratio %.2f×; peak memory %.1f MB, "
-      "%.2f× the %.0f MB base\n",
-      static_cast<double>(exportedBytes) / 1e6, exportMs, floorMs, ratio, peakBytes / 1e6,
-      peakBytes / base, base / 1e6);
+  for (long n : sizes) {
+    const std::string name = "BM_ExportOverFloor/" + std::to_string(n);
+    const double ratio = reporter.Counter(name, "ratio");
+    if (ratio == 0) continue;
+    Club& club = ClubOf(n);
+    const double base = static_cast<double>(fs::file_size(club.folder->path() / kBirdBaseFile));
+    std::printf(
+        "\nexport of %ld birds: %.1f MB in %.0f ms, floor %.0f ms, ratio %.2f×; peak memory "
+        "%.1f MB, %.2f× the %.0f MB base\n",
+        n, static_cast<double>(club.exportedBytes) / 1e6, reporter.Counter(name, "work_ms"),
+        reporter.Counter(name, "floor_ms"), ratio, club.peakBytes / 1e6, club.peakBytes / base,
+        base / 1e6);
+  }
   benchmark::Shutdown();
 }
