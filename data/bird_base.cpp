@@ -264,6 +264,10 @@ class VarietyTable {
 // What a batch holds: its arrivals numbered from 0, with its own varieties and parents.
 struct BirdBaseInMemory::Batch::Stores {
   std::vector<Arrival> arrivals;
+  // What the arrivals take, about what they hold.
+  void Fit() {
+    if (arrivals.capacity() > arrivals.size() + arrivals.size() / 4) arrivals.shrink_to_fit();
+  }
   VarietyTable varieties;
   std::vector<std::array<char, 30>> parents;  // father's and mother's keys
 
@@ -295,9 +299,20 @@ void BirdBaseInMemory::Batch::StoreAdult(const BirdRecord& record) {
 void BirdBaseInMemory::Batch::StoreYoung(const BirdRecord& record) {
   stores_->Young(record);
 }
+void BirdBaseInMemory::Batch::Fit() {
+  stores_->Fit();
+}
 
 struct BirdBaseInMemory::State {
-  std::vector<std::vector<Arrival>> chunks;  // as added, numbered in the order of arrival
+  std::vector<std::vector<Arrival>> chunks;  // as added, each numbered from 0
+  // Of each chunk, what its numbers become in the base: its first arrival's place, its first
+  // parents' place, and the base's number of each of its varieties. Applied as the split moves
+  // the arrivals, on the cores.
+  struct Renumbering {
+    uint32_t order, parents;
+    std::vector<uint32_t> variety;
+  };
+  std::vector<Renumbering> renumbering;
   size_t count = 0;
   VarietyTable varieties;
   std::vector<std::array<char, 30>> parents;
@@ -336,20 +351,18 @@ void BirdBaseInMemory::Add(Batch&& batch) {
 }
 
 void BirdBaseInMemory::State::Add(Batch::Stores& b) {
-  std::vector<uint32_t> variety(b.varieties.Size());
-  for (uint32_t i = 0; i < variety.size(); ++i) {
+  Renumbering& r = renumbering.emplace_back();
+  r.order = static_cast<uint32_t>(count);
+  r.parents = static_cast<uint32_t>(parents.size());
+  r.variety.resize(b.varieties.Size());
+  for (uint32_t i = 0; i < r.variety.size(); ++i) {
     char text[40];
     std::memcpy(text, b.varieties[i].data(), sizeof text);
-    variety[i] = varieties.Intern(text);
+    r.variety[i] = varieties.Intern(text);
   }
-  const uint32_t offset = static_cast<uint32_t>(parents.size());
   parents.insert(parents.end(), b.parents.begin(), b.parents.end());
-  for (Arrival& a : b.arrivals) {
-    a.order += static_cast<uint32_t>(count);
-    a.payload = a.payload & kYoung ? kYoung | (offset + (a.payload & ~kYoung)) : variety[a.payload];
-  }
   count += b.arrivals.size();
-  if (b.arrivals.capacity() > b.arrivals.size() + b.arrivals.size() / 4) b.arrivals.shrink_to_fit();
+  b.Fit();
   chunks.push_back(std::move(b.arrivals));
 }
 
@@ -398,11 +411,19 @@ void BirdBaseInMemory::State::Split() {
   }
   OnCores(cores, [&](unsigned t) {
     for (size_t c = firstChunk[t]; c < firstChunk[t + 1]; ++c) {
-      for (const Arrival& a : chunks[c]) sorted[place[t][rangeOf(a)]++] = a;
+      const Renumbering& r = renumbering[c];
+      for (const Arrival& a : chunks[c]) {
+        Arrival& to = sorted[place[t][rangeOf(a)]++];
+        to = a;
+        to.order += r.order;
+        to.payload = a.payload & kYoung ? kYoung | (r.parents + (a.payload & ~kYoung))
+                                        : r.variety[a.payload];
+      }
       std::vector<Arrival>().swap(chunks[c]);  // each chunk goes as soon as it is moved
     }
   });
   chunks.clear();
+  renumbering.clear();
 }
 
 void BirdBaseInMemory::Finish() {

@@ -75,6 +75,8 @@ class BirdBaseInMemory {
     Batch& operator=(Batch&&) noexcept;
     void StoreAdult(const BirdRecord& record);  // its key and variety
     void StoreYoung(const BirdRecord& record);  // its key and parents
+    // Its memory fitted to what it holds, on the thread that stored it, not when it is added.
+    void Fit();
 
    private:
     friend class BirdBaseInMemory;

@@ -194,6 +194,7 @@ bool CollectInParallel(const fs::path& dir, long firstYear, long lastYear, BirdB
         BirdCount count{d};
         d.read = ReadSeasonPairs(seasons[i].season.path, cards, d.error) &&
                  CollectSeason(seasons[i], cards, d, d, count);
+        d.birds.Fit();
       }
     };
     OnCores(static_cast<unsigned>(std::min<size_t>(cores, end - first)), [&](unsigned) { work(); });
