@@ -176,6 +176,10 @@ size_t WindowBytes() {
 }
 // Families whose ancestors are counted to tell what the ancestor lists would cost.
 constexpr size_t kSampledFamilies = 128;
+// What the ancestor lists' threads may hold in scratch together, and what a bird reached takes
+// in a scratch (its place, value, table slots and list to hand on).
+constexpr size_t kScratchBytes = size_t{256} << 20;
+constexpr size_t kScratchBytesPerBird = 28;
 
 }  // namespace
 
@@ -578,6 +582,7 @@ bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
         }
         ++done;
         GeneContributions(families[i], up, sc);
+        sc.longest = std::max(sc.longest, sc.touched.size());
         double sum = 0;
         for (size_t k = 0; k < sc.touched.size(); ++k)
           sum += sc.value[k] * sc.value[k] * d[static_cast<size_t>(sc.touched[k])];
@@ -585,7 +590,14 @@ bool Pedigree::InbreedingByAncestorLists(unsigned threads, Progress* progress) {
         f[static_cast<size_t>(families[i])] = sum - 1;
       }
     };
-    const unsigned parts = families.size() >= 64 ? cores : 1;
+    // A generation's walks reach about twice the longest walk before them: on a pedigree whose
+    // walks reach most of it, fewer threads, so that their scratch stays within its bound.
+    size_t longest = 0;
+    for (const Scratch& sc : scratch) longest = std::max(longest, sc.longest);
+    const size_t perThread = kScratchBytesPerBird * (2 * longest + 2);
+    const unsigned affordable =
+        static_cast<unsigned>(std::clamp<size_t>(kScratchBytes / perThread, 1, cores));
+    const unsigned parts = families.size() >= 64 ? affordable : 1;
     OnCores(parts, [&](unsigned t) { work(scratch[t], t, parts); });
     for (size_t k = begin + 1; k < end; ++k)
       if (up[k].sire >= 0 && up[k].dam >= 0 && up[k - 1].sire == up[k].sire &&

@@ -157,6 +157,7 @@ class Pedigree {
     // Its value; 0 for a bird not reached.
     double Of(int node) const;
     void Clear();
+    size_t longest = 0;  // the most birds a walk of this scratch reached
     struct Reached {
       int node;
       uint32_t place;
