@@ -309,13 +309,14 @@ struct BirdBaseInMemory::State {
   // parents' place, and the base's number of each of its varieties. Applied as the split moves
   // the arrivals, on the cores.
   struct Renumbering {
-    uint32_t order, parents;
+    uint32_t order, firstParents;
     std::vector<uint32_t> variety;
+    std::vector<std::array<char, 30>> parents;  // its own, until the split puts them in place
   };
   std::vector<Renumbering> renumbering;
-  size_t count = 0;
+  size_t count = 0, parentsCount = 0;
   VarietyTable varieties;
-  std::vector<std::array<char, 30>> parents;
+  std::unique_ptr<std::array<char, 30>[]> parents;  // after Finish: every batch's, in order
   Batch open;  // what is stored straight into the base, added a block at a time
   std::unique_ptr<Arrival[]> sorted;  // after Finish: every arrival, by ranges of keys
   std::vector<size_t> start;          // where each range begins, and the end
@@ -353,14 +354,15 @@ void BirdBaseInMemory::Add(Batch&& batch) {
 void BirdBaseInMemory::State::Add(Batch::Stores& b) {
   Renumbering& r = renumbering.emplace_back();
   r.order = static_cast<uint32_t>(count);
-  r.parents = static_cast<uint32_t>(parents.size());
   r.variety.resize(b.varieties.Size());
   for (uint32_t i = 0; i < r.variety.size(); ++i) {
     char text[40];
     std::memcpy(text, b.varieties[i].data(), sizeof text);
     r.variety[i] = varieties.Intern(text);
   }
-  parents.insert(parents.end(), b.parents.begin(), b.parents.end());
+  r.firstParents = static_cast<uint32_t>(parentsCount);
+  parentsCount += b.parents.size();
+  r.parents.swap(b.parents);
   count += b.arrivals.size();
   b.Fit();
   chunks.push_back(std::move(b.arrivals));
@@ -371,6 +373,7 @@ void BirdBaseInMemory::State::Add(Batch::Stores& b) {
 void BirdBaseInMemory::State::Split() {
   const size_t n = count;
   sorted = std::make_unique_for_overwrite<Arrival[]>(n);
+  parents = std::make_unique_for_overwrite<std::array<char, 30>[]>(parentsCount);
   const unsigned cores = n < (size_t{1} << 15) ? 1 : Cores(16);
   const size_t ranges = cores == 1 ? 1 : (n + kPart - 1) / kPart;
   std::vector<Arrival> splitters;
@@ -416,10 +419,12 @@ void BirdBaseInMemory::State::Split() {
         Arrival& to = sorted[place[t][rangeOf(a)]++];
         to = a;
         to.order += r.order;
-        to.payload = a.payload & kYoung ? kYoung | (r.parents + (a.payload & ~kYoung))
+        to.payload = a.payload & kYoung ? kYoung | (r.firstParents + (a.payload & ~kYoung))
                                         : r.variety[a.payload];
       }
       std::vector<Arrival>().swap(chunks[c]);  // each chunk goes as soon as it is moved
+      std::copy(r.parents.begin(), r.parents.end(), parents.get() + r.firstParents);
+      std::vector<std::array<char, 30>>().swap(renumbering[c].parents);
     }
   });
   chunks.clear();
