@@ -1,11 +1,13 @@
 #include "tools/csv_export.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "breeding/mating_plan.h"
@@ -61,9 +63,9 @@ struct Piece {
 // Makes pieces 0 to n - 1 on the machine's cores, a few at a time, and hands them to take in
 // their order; what waits never grows beyond a few pieces, whose text is used again for the
 // pieces after them. Stops at the first piece that cannot be made (with its error) or taken.
-bool InOrderOnCores(size_t n, const std::function<bool(size_t, Piece&)>& make,
+bool InOrderOnCores(size_t n, unsigned most, const std::function<bool(size_t, Piece&)>& make,
                     const std::function<bool(Piece&)>& take, std::string& error) {
-  const unsigned workers = Cores(8);
+  const unsigned workers = Cores(most);
   std::vector<Piece> pieces(2 * size_t{workers});
   return InOrder<Piece>(
       n, workers, pieces,
@@ -183,20 +185,36 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
     piece.rows = n;
     return true;
   };
-  const CsvFile* failed = &cards;
-  if (!InOrderOnCores(
-          seasons.size() + blocks,
-          [&](size_t i, Piece& piece) {
-            return i < seasons.size() ? cardPiece(i, piece) : birdPiece(i - seasons.size(), piece);
-          },
-          [&, taken = size_t{0}](Piece& piece) mutable {
-            const bool card = taken++ < seasons.size();
-            failed = card ? &cards : &birds;
-            (card ? made.pairs : made.birds) += piece.rows;
-            return (card ? cards : birds).Write(piece.text);
-          },
-          error)) {
-    if (error.empty()) error = Tx("No se pudo escribir la exportación: ") + failed->Reason() + ".";
+  // The two files are written side by side, each by a thread of its own from its own pieces; a
+  // write that fails stops both.
+  std::atomic<int> failedFirst{0};  // the file whose write failed first: 1 the cards, 2 the birds
+  const auto writeTo = [&](CsvFile& file, long& count, int which) {
+    return [&file, &count, &failedFirst, which](Piece& piece) {
+      if (failedFirst.load() != 0) return false;
+      count += piece.rows;
+      if (file.Write(piece.text)) return true;
+      int none = 0;
+      failedFirst.compare_exchange_strong(none, which);
+      return false;
+    };
+  };
+  std::string cardsError, birdsError;
+  bool cardsWritten = true;
+  std::thread cardsWriter([&] {
+    cardsWritten =
+        InOrderOnCores(seasons.size(), 4, cardPiece, writeTo(cards, made.pairs, 1), cardsError);
+  });
+  const bool birdsWritten =
+      InOrderOnCores(blocks, 4, birdPiece, writeTo(birds, made.birds, 2), birdsError);
+  cardsWriter.join();
+  if (!cardsWritten || !birdsWritten) {
+    // What failed first is told: a write, else a piece that could not be made.
+    const bool cardsFailed =
+        failedFirst != 0 ? failedFirst == 1 : !cardsWritten && !cardsError.empty();
+    error = cardsFailed ? cardsError : birdsError;
+    if (error.empty())
+      error =
+          Tx("No se pudo escribir la exportación: ") + (cardsFailed ? cards : birds).Reason() + ".";
     return false;
   }
   for (CsvFile* f : {&people, &cards, &birds}) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "data/bird_base.h"
@@ -136,6 +137,36 @@ TEST_F(ToolCommands, AFailedExportLeavesNothingAndTheNextOneGoesIn) {
   EXPECT_FALSE(Exists("salida"));
   EXPECT_EQ(Tool({"exportar", dest}, out, &err), 0) << err;
   EXPECT_TRUE(Exists("salida/parejas.csv"));
+}
+
+// The cards and the birds are written side by side: a write that fails in either, at any point,
+// stops both, is told, and leaves nothing; the next export goes in whole.
+TEST_F(ToolCommands, AWriteThatFailsWhileBothFilesGoOutLeavesNothing) {
+  WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("AB12", "2000")));
+  for (int season = 0; season < 20; ++season) {
+    char name[16];
+    std::snprintf(name, sizeof name, "AB12%03d.DAT", season);
+    WriteSeason(name, {MakePair("AB12-1", "1999", "AB12-2", "1999")});
+  }
+  ::Family family;
+  for (int ring = 0; ring < 40000; ++ring)
+    family.Child("AB12" + std::to_string(ring) + "2001", "", "");
+  family.WriteBase(dir);
+  const std::string dest = (dir / "salida").string();
+  std::string out, err;
+  // Three headers, then 20 pieces of cards and 3 of birds.
+  for (const long nth : {4, 5, 9, 14, 22, 25, 26}) {
+    SCOPED_TRACE(nth);
+    system_faults::Arm(sys::Call::Write, nth, ENOSPC);
+    EXPECT_EQ(Tool({"exportar", dest}, out, &err), 1);
+    system_faults::Disarm();
+    EXPECT_NE(err.find("el disco está lleno"), std::string::npos) << err;
+    EXPECT_FALSE(Exists("salida"));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().rfind(".zorvel-", 0), std::string::npos) << e.path();
+  }
+  EXPECT_EQ(Tool({"exportar", dest}, out, &err), 0) << err;
+  EXPECT_NE(ReadFile("salida/pajaros.csv").find("AB12,\"=\"\"39999\"\"\""), std::string::npos);
 }
 
 TEST_F(ToolCommands, PedigreeCertificateIsAnA4Pdf) {
