@@ -203,6 +203,20 @@ TEST(ReadCsv, PiecesReadOneAfterAnotherGiveTheSameRows) {
 class CsvFiles : public ProgramTest {
  protected:
   fs::path Folder(const std::string& name) const { return dir / name; }
+  // The folder "entrada" to import from, with criadores.csv holding these breeders' rows.
+  fs::path ImportSource(const std::string& breederRows) const {
+    const fs::path source = Folder("entrada");
+    fs::create_directory(source);
+    std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
+                                            << breederRows;
+    return source;
+  }
+  // The header of parejas.csv with every column.
+  static std::string PairHeader() {
+    std::string header;
+    for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+    return header;
+  }
   // A club with something of everything a card can hold: several breeders (a number with leading
   // zeros, one with a password), seasons of two centuries, both kinds of ring, accents, commas,
   // quotes and semicolons, dropped pairs and empty clutches.
@@ -353,14 +367,11 @@ TEST_F(CsvFiles, AWorkbookSavedAgainByASpreadsheetImports) {
 }
 
 TEST_F(CsvFiles, EveryProblemIsToldByFileLineAndColumnAndNothingIsWritten) {
-  const fs::path source = Folder("entrada");
-  fs::create_directory(source);
-  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
-                                             "12AB,Ana,Ruiz,2026\r\n"
-                                             "12AB,Eva,Gil,2026\r\n"
-                                             "9,Un nombre demasiado largo,Gil,2026\r\n";
-  std::string header;
-  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  const fs::path source = ImportSource(
+      "12AB,Ana,Ruiz,2026\r\n"
+      "12AB,Eva,Gil,2026\r\n"
+      "9,Un nombre demasiado largo,Gil,2026\r\n");
+  const std::string header = PairHeader();
   std::string good = "12AB,2026,026,,1,activa,12AB,401,2025,Verde,,12AB,402,2025,Isabela,";
   for (int k = 1; k <= 7; ++k) good += ",,,,,,,";
   good += ",";
@@ -402,8 +413,7 @@ TEST_F(CsvFiles, WhatADamagedFileHoldsIsTold) {
                                              "..,Luis,Sanz,2026,Luis\r\n"
                                              ",Luis,Sanz,2026,Luis\r\n"
                                              "14AB,Ma\x07ria,Sanz,2026,Maria\r\n";
-  std::string header;
-  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  const std::string header = PairHeader();
   std::string row = "12AB,2026,026,,1,activa,12AB,401,2025,Verde,,12AB,402,2025,Isabela,";
   for (int k = 1; k <= 7; ++k) row += ",,,,,,,";
   row += ",";
@@ -425,13 +435,8 @@ TEST_F(CsvFiles, WhatADamagedFileHoldsIsTold) {
 
 // A letter the files have not is told: dropped, a problem; kept as its nearest, a warning once.
 TEST_F(CsvFiles, LettersTheFilesCannotHoldAreTold) {
-  const fs::path source = Folder("entrada");
-  fs::create_directory(source);
-  std::string header;
-  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
-  std::ofstream(source / "parejas.csv") << header << "\r\n";
-  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
-                                             "12AB,Óscar,Ávila Ó,2026\r\n";
+  const fs::path source = ImportSource("12AB,Óscar,Ávila Ó,2026\r\n");
+  std::ofstream(source / "parejas.csv") << PairHeader() << "\r\n";
   std::string out, err;
   ASSERT_EQ(Tool({"importar", source.string()}, out, &err), 0) << err;
   EXPECT_NE(err.find("criadores.csv, línea 2, columna 2: aviso: «Ó» se guarda como «O»"),
@@ -447,16 +452,11 @@ TEST_F(CsvFiles, LettersTheFilesCannotHoldAreTold) {
       << err;
 }
 
-// Dates as spreadsheets write them go in the card's eight characters; what fits stays as written.
 // A sheet of thousands of cards is read in pieces on the cores: the cards go into their seasons in
 // the sheet's order, and the problems are told in it, with their lines, wherever the pieces end.
 TEST_F(CsvFiles, ThousandsOfCardsKeepTheSheetsOrder) {
-  const fs::path source = Folder("entrada");
-  fs::create_directory(source);
-  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
-                                             "12AB,Ana,Ruiz,2026\r\n";
-  std::string header;
-  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  const fs::path source = ImportSource("12AB,Ana,Ruiz,2026\r\n");
+  const std::string header = PairHeader();
   constexpr int kCards = 20000;
   const auto sheet = [&](const std::set<int>& wrong) {
     std::ofstream out(source / "parejas.csv", std::ios::binary);
@@ -500,6 +500,7 @@ TEST_F(CsvFiles, ThousandsOfCardsKeepTheSheetsOrder) {
   }
 }
 
+// Dates as spreadsheets write them go in the card's eight characters; what fits stays as written.
 TEST(SpreadsheetDates, AsTheCardKeepsThem) {
   struct Case {
     const char* typed;
@@ -526,12 +527,8 @@ TEST(SpreadsheetDates, AsTheCardKeepsThem) {
 
 // A ring written whole in its column keeps one breeder part; a long date and an ISO one go in.
 TEST_F(CsvFiles, ARingWrittenWholeAndSpreadsheetDates) {
-  const fs::path source = Folder("entrada");
-  fs::create_directory(source);
-  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
-                                             "33EF,Ana,Ruiz,2026\r\n";
-  std::string header;
-  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  const fs::path source = ImportSource("33EF,Ana,Ruiz,2026\r\n");
+  const std::string header = PairHeader();
   std::map<std::string, std::string> value = {{"criador", "33EF"},
                                               {"temporada", "2026"},
                                               {"cifras", "026"},
@@ -567,10 +564,7 @@ TEST_F(CsvFiles, ARingWrittenWholeAndSpreadsheetDates) {
 TEST_F(CsvFiles, EveryColumnIsExplainedAndClutchesMayBeLeftOut) {
   for (const auto* columns : {&BreederColumns(), &PairColumns()})
     for (const std::string& c : *columns) EXPECT_FALSE(ColumnMeaning(c).empty()) << c;
-  const fs::path source = Folder("entrada");
-  fs::create_directory(source);
-  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
-                                             "12AB,Ana,Ruiz,2026\r\n";
+  const fs::path source = ImportSource("12AB,Ana,Ruiz,2026\r\n");
   std::ofstream(source / "parejas.csv")
       << "criador,temporada,estado,macho_criador,macho_anilla,macho_año,macho_variedad,"
          "macho_procedencia,hembra_criador,hembra_anilla,hembra_año,hembra_variedad,"
@@ -589,10 +583,7 @@ TEST_F(CsvFiles, EveryColumnIsExplainedAndClutchesMayBeLeftOut) {
 // A ring a spreadsheet stripped of its zeros is warned and kept; --anillas-con-ceros pads it,
 // and the young rings of digits with it.
 TEST_F(CsvFiles, RingsStrippedOfTheirZerosAreWarnedOrPadded) {
-  const fs::path source = Folder("entrada");
-  fs::create_directory(source);
-  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
-                                             "12AB,Ana,Ruiz,2026\r\n";
+  const fs::path source = ImportSource("12AB,Ana,Ruiz,2026\r\n");
   const auto card = [](const std::string& male, const std::string& young) {
     std::map<std::string, std::string> value = {
         {"criador", "12AB"},           {"temporada", "2026"},     {"estado", "activa"},
@@ -603,8 +594,7 @@ TEST_F(CsvFiles, RingsStrippedOfTheirZerosAreWarnedOrPadded) {
     for (const std::string& c : PairColumns()) row += (row.empty() ? "" : ",") + value[c];
     return row;
   };
-  std::string header;
-  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  const std::string header = PairHeader();
   std::ofstream(source / "parejas.csv") << header << "\r\n" << card("1", "5 *7") << "\r\n";
   std::string out, err;
   ASSERT_EQ(Tool({"importar", source.string(), "--prueba"}, out, &err), 0) << err;
@@ -628,12 +618,8 @@ TEST_F(CsvFiles, RingsStrippedOfTheirZerosAreWarnedOrPadded) {
 // its cards go to that breeder's season file.
 TEST_F(CsvFiles, ABreederNumberInAnotherCaseIsTheSameBreeder) {
   WriteFile("CRIADOR.DAT", Bytes(MakeBreeder("12AB", "2026")));
-  const fs::path source = Folder("entrada");
-  fs::create_directory(source);
-  std::ofstream(source / "criadores.csv") << "numero,nombre,apellidos,ejercicio\r\n"
-                                             "12ab,Ana,Ruiz,2026\r\n";
-  std::string header;
-  for (const std::string& c : PairColumns()) header += (header.empty() ? "" : ",") + c;
+  const fs::path source = ImportSource("12ab,Ana,Ruiz,2026\r\n");
+  const std::string header = PairHeader();
   std::string row = "12ab,2026,026,,1,activa,12AB,401,2025,Verde,,12AB,402,2025,Isabela,";
   for (int k = 1; k <= 7; ++k) row += ",,,,,,,";
   row += ",";
