@@ -41,7 +41,41 @@ bool SpreadsheetWouldChange(std::string_view v) {
   return digit;
 }
 
+// What a value's bytes are, for the one pass that tells how it goes out.
+enum : uint8_t {
+  kDigit = 1,
+  kNumeric = 2,  // a digit or what a spreadsheet reads alongside digits
+  kAscii = 4,    // printable ASCII but the quote: the same in UTF-8 and inside ="..."
+  kSpecial = 8,  // what makes a cell quoted
+};
+constexpr std::array<uint8_t, 256> kKinds = [] {
+  std::array<uint8_t, 256> a{};
+  for (int c = 0x20; c < 0x7F; ++c) a[static_cast<size_t>(c)] = kAscii;
+  for (unsigned char c : std::string_view("./:-, %eE")) a[c] |= kNumeric;
+  for (int c = '0'; c <= '9'; ++c) a[static_cast<size_t>(c)] |= kDigit | kNumeric;
+  a['"'] = 0;
+  for (unsigned char c : std::string_view(",;\t\"\r\n")) a[c] |= kSpecial;
+  return a;
+}();
+
 }  // namespace
+
+CsvWriter::Kinds CsvWriter::Scan(std::string_view v) const {
+  uint8_t all = 0xFF, any = 0;
+  bool delimiter = false;
+  for (char c : v) {
+    const uint8_t k = kKinds[static_cast<unsigned char>(c)];
+    all &= k;
+    any |= k;
+    delimiter |= c == delimiter_;
+  }
+  Kinds kinds;
+  kinds.formula = StartsAsFormula(v);
+  kinds.number = !v.empty() && (all & kNumeric) && (any & kDigit);
+  kinds.ascii = (all & kAscii) != 0 || v.empty();
+  kinds.special = (any & kSpecial) || delimiter;
+  return kinds;
+}
 
 void CsvWriter::Separate() {
   if (!first_) text_ += delimiter_;
@@ -111,30 +145,32 @@ void CsvWriter::Figure(std::string_view digits) {
 
 void CsvWriter::Plain(std::string_view cp437Text) {
   const std::string_view value = Trimmed(cp437Text);
-  if (StartsAsFormula(value)) {
-    Separate();
-    return Formula(cp437::ToUtf8(value));
-  }
-  Separate();
-  const size_t start = text_.size();
-  cp437::AppendAsUtf8(text_, value);
-  Quoted(start);
+  Cp437(value, Scan(value), false);
 }
 
 void CsvWriter::Text(std::string_view cp437Text) {
   const std::string_view value = Trimmed(cp437Text);
-  if (!SpreadsheetWouldChange(value)) return Plain(value);
+  Cp437(value, Scan(value), true);
+}
+
+void CsvWriter::Cp437(std::string_view value, const Kinds& kinds, bool keepAsWritten) {
   Separate();
-  // Most such values are rings and years: plain ASCII without a quote, as they are in UTF-8.
-  const bool plain = std::all_of(value.begin(), value.end(),
-                                 [](char c) { return c >= 0x20 && c < 0x7F && c != '"'; });
-  if (plain) {
+  if (kinds.formula || (keepAsWritten && kinds.number)) {
+    // Most such values are rings and years: plain ASCII without a quote, as they are in UTF-8.
+    if (!kinds.ascii) return Formula(cp437::ToUtf8(value));
     text_ += "\"=\"\"";
     text_ += value;
     text_ += "\"\"\"";
     return;
   }
-  Formula(cp437::ToUtf8(value));
+  // Most values are plain ASCII that needs no quotes: they go as they are.
+  if (kinds.ascii && !kinds.special) {
+    text_ += value;
+    return;
+  }
+  const size_t start = text_.size();
+  cp437::AppendAsUtf8(text_, value);
+  Quoted(start);
 }
 
 void CsvWriter::Number(long value) {

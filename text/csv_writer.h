@@ -44,6 +44,15 @@ class CsvWriter {
   void Header(const std::vector<std::string>& names);
 
  private:
+  struct Kinds {
+    bool formula = false;  // starts as a formula would
+    bool number = false;   // a spreadsheet would take it for a number or a date
+    bool ascii = false;    // printable ASCII without a quote
+    bool special = false;  // holds what makes a cell quoted
+  };
+  Kinds Scan(std::string_view value) const;
+  // A trimmed text of code page 437, as Plain (or as Text, keeping it as written) writes it.
+  void Cp437(std::string_view value, const Kinds& kinds, bool keepAsWritten);
   void Separate();
   void Quoted(size_t start);
   void Formula(std::string_view utf8);

@@ -51,6 +51,14 @@ TEST(CsvValue, QuotesAnyValueWithAQuoteDelimiterOrLineEnd) {
       {"@A1", ';', "\"=\"\"@A1\"\"\""},
       {"-Ana", ',', "\"=\"\"-Ana\"\"\""},
       {"001", ',', "001"},
+      // Code page 437 goes out as UTF-8, quoted or not as any other text.
+      {"Espa\xA4"
+       "a",
+       ',',
+       "Espa\xC3\xB1"
+       "a"},
+      {"Ni\xA4o;rojo", ';', "\"Ni\xC3\xB1o;rojo\""},
+      {"=\xA4", ',', "\"=\"\"=\xC3\xB1\"\"\""},
   };
   for (const Case& c : cases) EXPECT_EQ(CsvValue(c.text, c.delimiter), c.csv) << c.text;
   // Every header goes through the same writer: a name with the delimiter is quoted; a UTF-8
@@ -92,6 +100,8 @@ TEST(CsvText, KeepsWhatASpreadsheetWouldChange) {
       {"Verde", "Verde"},
       {"", ""},
       {"1998   ", "\"=\"\"1998\"\"\""},
+      {"12,5 %", "\"=\"\"12,5 %\"\"\""},
+      {"1\xF8", "1\xC2\xB0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CsvText(c.text, ','), c.csv) << c.text;
