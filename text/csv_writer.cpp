@@ -19,7 +19,9 @@ std::string_view Trimmed(std::string_view s) {
 // A cell a spreadsheet would take for a formula: what starts with one of its signs, and a tab or
 // a carriage return before them.
 bool StartsAsFormula(std::string_view v) {
-  return !v.empty() && std::string_view("=+-@\t\r").find(v[0]) != std::string_view::npos;
+  if (v.empty()) return false;
+  const char c = v[0];
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
 }
 
 // A value a spreadsheet would turn into a number or a date, or run as a formula.
@@ -158,9 +160,13 @@ void CsvWriter::Cp437(std::string_view value, const Kinds& kinds, bool keepAsWri
   if (kinds.formula || (keepAsWritten && kinds.number)) {
     // Most such values are rings and years: plain ASCII without a quote, as they are in UTF-8.
     if (!kinds.ascii) return Formula(cp437::ToUtf8(value));
-    text_ += "\"=\"\"";
-    text_ += value;
-    text_ += "\"\"\"";
+    constexpr std::string_view open = "\"=\"\"", close = "\"\"\"";
+    const size_t at = text_.size();
+    text_.resize(at + open.size() + value.size() + close.size());
+    char* to = text_.data() + at;
+    to = std::copy(open.begin(), open.end(), to);
+    to = std::copy(value.begin(), value.end(), to);
+    std::copy(close.begin(), close.end(), to);
     return;
   }
   // Most values are plain ASCII that needs no quotes: they go as they are.

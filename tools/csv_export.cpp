@@ -198,14 +198,17 @@ bool ExportCsv(const fs::path& dataDir, const fs::path& destination, const Expor
       return false;
     };
   };
+  // Each writer waits for pieces more than it writes: the birds, the larger file, get the
+  // more cores (fewer made both files slower, more made the writes slower).
+  constexpr unsigned kCardCores = 6, kBirdCores = 8;
   std::string cardsError, birdsError;
   bool cardsWritten = true;
   std::thread cardsWriter([&] {
-    cardsWritten =
-        InOrderOnCores(seasons.size(), 4, cardPiece, writeTo(cards, made.pairs, 1), cardsError);
+    cardsWritten = InOrderOnCores(seasons.size(), kCardCores, cardPiece,
+                                  writeTo(cards, made.pairs, 1), cardsError);
   });
   const bool birdsWritten =
-      InOrderOnCores(blocks, 4, birdPiece, writeTo(birds, made.birds, 2), birdsError);
+      InOrderOnCores(blocks, kBirdCores, birdPiece, writeTo(birds, made.birds, 2), birdsError);
   cardsWriter.join();
   if (!cardsWritten || !birdsWritten) {
     // What failed first is told: a write, else a piece that could not be made.
