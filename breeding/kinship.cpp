@@ -166,7 +166,7 @@ void Pedigree::GeneContributions(int node, const std::vector<Links>& links, Scra
 
 namespace {
 
-// The window's two squares of kinships may take up to 1 GiB, and no more than an eighth of the
+// The window's two triangles of kinships may take up to 1 GiB, and no more than an eighth of the
 // machine's memory: beyond that it gives way to the ancestor lists.
 size_t WindowBytes() {
   const long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
@@ -186,10 +186,11 @@ constexpr size_t kScratchBytesPerBird = 28;
 // The tabular method over a window, a generation at a time. The window holds the birds that
 // still have young to come, in entries of birds that stand alike to every other bird: the young of
 // one pair that breed (full siblings), or a bird that stands alone because it is a parent now
-// while siblings of its own go on breeding. The kinships among the entries are a square, its
-// diagonal the kinship of two different birds of the entry; each generation's square is made
-// from the last one's: an entry of young has half its sire's and half its dam's kinships. F of a
-// bird is the kinship of its parents, both in the window while it is made.
+// while siblings of its own go on breeding. The kinships among the entries are a triangle (the
+// kinship of a and b is that of b and a), its diagonal the kinship of two different birds of the
+// entry; each generation's triangle is made from the last one's: an entry of young has half its
+// sire's and half its dam's kinships. F of a bird is the kinship of its parents, both in the
+// window while it is made.
 class Pedigree::Window {
  public:
   Window(const std::vector<Links>& links, unsigned cores) : links_(links), cores_(cores) {
@@ -243,7 +244,6 @@ class Pedigree::Window {
         progress->Step(done, n);
         if (progress->Stopped()) return false;
       }
-      const size_t c = entries_.size();
       for (int k = start_[static_cast<size_t>(g)]; k < start_[static_cast<size_t>(g) + 1]; ++k) {
         const int i = byGen_[static_cast<size_t>(k)];
         const int s = links_[i].sire, dm = links_[i].dam;
@@ -251,7 +251,7 @@ class Pedigree::Window {
         f[i] = s < 0 || dm < 0 ? 0
                : s == dm
                    ? (1 + f[s]) / 2
-                   : k_[static_cast<size_t>(entryOf_[s]) * c + static_cast<size_t>(entryOf_[dm])];
+                   : Kinship(static_cast<size_t>(entryOf_[s]), static_cast<size_t>(entryOf_[dm]));
         d[i] = MendelianVariance(s < 0 ? -1 : f[s], dm < 0 ? -1 : f[dm]);
       }
       Next(g);
@@ -269,8 +269,19 @@ class Pedigree::Window {
   };
 
   int Generations() const { return static_cast<int>(start_.size()) - 1; }
+  static size_t Cells(size_t entries) { return entries * (entries + 1) / 2; }
   size_t Bytes(size_t old, size_t now) const {
-    return sizeof(double) * (old * old + now * now + cores_ * old);
+    return sizeof(double) * (Cells(old) + Cells(now) + cores_ * (old + 1));
+  }
+  // The kinship of entries a and b of the window, from its triangle.
+  double Kinship(size_t a, size_t b) const { return a >= b ? k_[Cells(a) + b] : k_[Cells(b) + a]; }
+  // Adds w times entry a's kinships with every entry of the window to row: its own row of the
+  // triangle, then its column below.
+  void AddRow(size_t a, double w, double* row) const {
+    const double* mine = &k_[Cells(a)];
+    for (size_t j = 0; j <= a; ++j) row[j] += w * mine[j];
+    const size_t c = entries_.size();
+    for (size_t j = a + 1, at = Cells(a + 1) + a; j < c; at += ++j) row[j] += w * k_[at];
   }
 
   void Reset() {
@@ -349,22 +360,21 @@ class Pedigree::Window {
     entries_.swap(next_);
   }
 
-  // The kinships of the window being made (next_), from the window's (k_, entryOf_).
+  // The kinships of the window being made (next_), from the window's (k_, entryOf_). Both are
+  // triangles: a row for each entry, its kinships with itself and the entries before it.
   void Square(const std::vector<double>& f) {
     const size_t c = entries_.size(), now = next_.size();
-    // The two squares take turns: a square's pages are reached once, not once a generation.
-    if (spare_.size() < now * now) {
+    // The two triangles take turns: a triangle's pages are reached once, not once a generation.
+    if (spare_.size() < Cells(now)) {
       std::vector<double>().swap(spare_);
-      spare_.resize(now * now);
+      spare_.resize(Cells(now));
     }
     double* const out = spare_.data();
     const auto self = [&](int p) { return (1 + f[p]) / 2; };
-    const auto row = [&](int p) {
-      return p < 0 ? nullptr : &k_[static_cast<size_t>(entryOf_[p]) * c];
-    };
     const unsigned parts = now >= 64 ? cores_ : 1;
-    // The old entries come first, then the young; for each young entry, its parents and their
-    // entries before (c for an unknown parent, where a row's half holds a zero).
+    // The old entries come first, in the order of the entries they come from, then the young;
+    // for each young entry, its parents and their entries before (c for an unknown parent,
+    // where a row's half holds a zero).
     size_t firstYoung = 0;
     while (firstYoung < now && next_[firstYoung].from >= 0) ++firstYoung;
     const size_t young = now - firstYoung;
@@ -380,21 +390,24 @@ class Pedigree::Window {
     OnCores(parts, [&](unsigned t) {
       std::vector<double> half(c + 1, 0.0);
       for (size_t i = t; i < now; i += parts) {
-        double* to = &out[i * now];
+        double* to = &out[Cells(i)];
         const Entry& e = next_[i];
         if (e.from >= 0) {
-          const double* in = &k_[static_cast<size_t>(e.from) * c];
-          for (size_t j = 0; j < firstYoung; ++j) to[j] = in[next_[j].from];
+          // An old entry with the old ones before it: what their entries had.
+          const size_t from = static_cast<size_t>(e.from);
+          for (size_t j = 0; j <= i; ++j) to[j] = Kinship(from, static_cast<size_t>(next_[j].from));
           continue;
         }
         // A young of sire s and dam d has half the kinship of each with every old bird, which
         // for a bird of a parent's own entry is the diagonal (a sibling's) but for the parent
         // itself its own: the difference, cs and cd, is added where the parent stands.
-        const double* rs = row(e.sire);
-        const double* rd = row(e.dam);
-        for (size_t j = 0; j < c; ++j) half[j] = 0.5 * ((rs ? rs[j] : 0) + (rd ? rd[j] : 0));
-        const double cs = rs ? 0.5 * (self(e.sire) - rs[entryOf_[e.sire]]) : 0;
-        const double cd = rd ? 0.5 * (self(e.dam) - rd[entryOf_[e.dam]]) : 0;
+        std::fill(half.begin(), half.end(), 0.0);
+        const size_t sireEntry = e.sire < 0 ? c : static_cast<size_t>(entryOf_[e.sire]);
+        const size_t damEntry = e.dam < 0 ? c : static_cast<size_t>(entryOf_[e.dam]);
+        if (sireEntry < c) AddRow(sireEntry, 0.5, half.data());
+        if (damEntry < c) AddRow(damEntry, 0.5, half.data());
+        const double cs = sireEntry < c ? 0.5 * (self(e.sire) - Kinship(sireEntry, sireEntry)) : 0;
+        const double cd = damEntry < c ? 0.5 * (self(e.dam) - Kinship(damEntry, damEntry)) : 0;
         const int sireHere = e.sire < 0 ? -1 : nextOf_[e.sire];
         const int damHere = e.dam < 0 ? -1 : nextOf_[e.dam];
         for (size_t j = 0; j < firstYoung; ++j) {
@@ -402,10 +415,10 @@ class Pedigree::Window {
           to[j] = half[static_cast<size_t>(next_[j].from)] + (sireHere == at ? cs : 0) +
                   (damHere == at ? cd : 0);
         }
-        // With a young of another entry: half its sire's and half its dam's kinship with this
-        // young, each corrected where it is this young's own parent.
+        // With a young of another entry (or of its own, the diagonal): half its sire's and half
+        // its dam's kinship with this young, each corrected where it is this young's own parent.
         double* toYoung = to + firstYoung;
-        for (size_t y = 0; y < young; ++y) {
+        for (size_t y = 0; y <= i - firstYoung; ++y) {
           const int s2 = sireOf[y], d2 = damOf[y];
           const double withSire =
               half[sireAt[y]] + (s2 == e.sire ? cs : 0) + (s2 == e.dam ? cd : 0);
@@ -413,11 +426,6 @@ class Pedigree::Window {
           toYoung[y] = 0.5 * (withSire + withDam);
         }
       }
-    });
-    // The old entries' kinships with the young: the young's rows, turned.
-    OnCores(parts, [&](unsigned t) {
-      for (size_t i = t; i < firstYoung; i += parts)
-        for (size_t j = firstYoung; j < now; ++j) out[i * now + j] = out[j * now + i];
     });
     k_.swap(spare_);
   }
@@ -430,8 +438,8 @@ class Pedigree::Window {
   std::vector<int> open_, nextOpen_;   // the window's birds, now and after the generation
   std::vector<int> entryOf_, nextOf_;  // each one's entry, now and after (-1 elsewhere)
   std::vector<char> parentNow_;
-  std::vector<double> k_;      // the entries' kinships, a row for each
-  std::vector<double> spare_;  // the square being made
+  std::vector<double> k_;      // the entries' kinships, a triangle (Kinship)
+  std::vector<double> spare_;  // the triangle being made
 };
 
 bool Pedigree::WorkOutInbreeding(unsigned threads, InbreedingMethod method, Progress* progress) {
