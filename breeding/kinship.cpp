@@ -664,6 +664,7 @@ BasePedigree PedigreeOfEveryBird(const BirdBaseReader& base, unsigned threads,
     node.dam = dam < 0 ? -1 : nodeOf[static_cast<size_t>(dam)];
   });
   std::vector<long>().swap(first);  // what is held while the F is worked out stays small
+  base.LetPagesGo();                // every record has been read
   // Generations parents first (Kahn's order): a bird whose parents never all come is on a loop
   // or descends from one. It is cut loose as a founder, which changes no other bird's F.
   const size_t nodes = p.nodes_.size();

@@ -140,6 +140,11 @@ bool BirdBaseReader::Changed() const {
   return mapped_file_guard::Faulted(guard_);
 }
 
+void BirdBaseReader::LetPagesGo() const {
+  // Read only: the pages are the file's, and come back as they were.
+  if (map_) ::madvise(map_, mapSize_, MADV_DONTNEED);
+}
+
 std::optional<BirdRecord> BirdBaseReader::Find(std::string_view key) const {
   const long i = IndexOf(key);
   if (i < 0) return std::nullopt;

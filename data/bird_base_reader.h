@@ -47,6 +47,9 @@ class BirdBaseReader {
   const std::optional<FileIdentity>& Identity() const { return identity_; }
   // The file was cut or replaced in place while it was read: what was read since may be zeros.
   bool Changed() const;
+  // Hands the pages read so far back to the system, after a pass over every record whose result
+  // is all that is kept: they are read again (from the system's cache) when next looked at.
+  void LetPagesGo() const;
 
   // The first record whose key without trailing blanks equals key without them; a key that is
   // empty or blank never matches.
