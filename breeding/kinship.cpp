@@ -275,13 +275,40 @@ class Pedigree::Window {
   }
   // The kinship of entries a and b of the window, from its triangle.
   double Kinship(size_t a, size_t b) const { return a >= b ? k_[Cells(a) + b] : k_[Cells(b) + a]; }
-  // Adds w times entry a's kinships with every entry of the window to row: its own row of the
-  // triangle, then its column below.
-  void AddRow(size_t a, double w, double* row) const {
-    const double* mine = &k_[Cells(a)];
-    for (size_t j = 0; j <= a; ++j) row[j] += w * mine[j];
+  // Half the sum of the kinships of entries s and d (c for an unknown parent) with every entry
+  // of the window, into half: their rows of the triangle, then their columns below, read
+  // side by side a few rows ahead.
+  void HalfOf(size_t s, size_t d, double* half) const {
     const size_t c = entries_.size();
-    for (size_t j = a + 1, at = Cells(a + 1) + a; j < c; at += ++j) row[j] += w * k_[at];
+    if (s > d) std::swap(s, d);
+    if (s == c) {
+      std::fill(half, half + c, 0.0);
+      return;
+    }
+    constexpr size_t kAhead = 16;
+    const double* rs = &k_[Cells(s)];
+    if (d == c) {
+      for (size_t j = 0; j <= s; ++j) half[j] = 0.5 * rs[j];
+      for (size_t j = s + 1; j < c; ++j) {
+        if (j + kAhead < c) __builtin_prefetch(&k_[Cells(j + kAhead) + s]);
+        half[j] = 0.5 * k_[Cells(j) + s];
+      }
+      return;
+    }
+    const double* rd = &k_[Cells(d)];
+    for (size_t j = 0; j <= s; ++j) half[j] = 0.5 * (rs[j] + rd[j]);
+    for (size_t j = s + 1; j <= d; ++j) {
+      if (j + kAhead <= d) __builtin_prefetch(&k_[Cells(j + kAhead) + s]);
+      half[j] = 0.5 * (k_[Cells(j) + s] + rd[j]);
+    }
+    for (size_t j = d + 1; j < c; ++j) {
+      if (j + kAhead < c) {
+        __builtin_prefetch(&k_[Cells(j + kAhead) + s]);
+        __builtin_prefetch(&k_[Cells(j + kAhead) + d]);
+      }
+      const double* row = &k_[Cells(j)];
+      half[j] = 0.5 * (row[s] + row[d]);
+    }
   }
 
   void Reset() {
@@ -388,7 +415,7 @@ class Pedigree::Window {
       damAt[y] = o.dam < 0 ? static_cast<uint32_t>(c) : static_cast<uint32_t>(entryOf_[o.dam]);
     }
     OnCores(parts, [&](unsigned t) {
-      std::vector<double> half(c + 1, 0.0);
+      std::vector<double> half(c + 1, 0.0);  // an unknown parent's place, c, stays 0
       for (size_t i = t; i < now; i += parts) {
         double* to = &out[Cells(i)];
         const Entry& e = next_[i];
@@ -401,11 +428,9 @@ class Pedigree::Window {
         // A young of sire s and dam d has half the kinship of each with every old bird, which
         // for a bird of a parent's own entry is the diagonal (a sibling's) but for the parent
         // itself its own: the difference, cs and cd, is added where the parent stands.
-        std::fill(half.begin(), half.end(), 0.0);
         const size_t sireEntry = e.sire < 0 ? c : static_cast<size_t>(entryOf_[e.sire]);
         const size_t damEntry = e.dam < 0 ? c : static_cast<size_t>(entryOf_[e.dam]);
-        if (sireEntry < c) AddRow(sireEntry, 0.5, half.data());
-        if (damEntry < c) AddRow(damEntry, 0.5, half.data());
+        HalfOf(sireEntry, damEntry, half.data());
         const double cs = sireEntry < c ? 0.5 * (self(e.sire) - Kinship(sireEntry, sireEntry)) : 0;
         const double cd = damEntry < c ? 0.5 * (self(e.dam) - Kinship(damEntry, damEntry)) : 0;
         const int sireHere = e.sire < 0 ? -1 : nextOf_[e.sire];
