@@ -24,25 +24,6 @@ bool StartsAsFormula(std::string_view v) {
   return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
 }
 
-// A value a spreadsheet would turn into a number or a date, or run as a formula.
-bool SpreadsheetWouldChange(std::string_view v) {
-  if (v.empty()) return false;
-  if (StartsAsFormula(v)) return true;
-  static constexpr auto kAlongside = [] {
-    std::array<bool, 256> a{};
-    for (unsigned char c : std::string_view("./:-, %eE")) a[c] = true;
-    return a;
-  }();
-  bool digit = false;
-  for (char c : v) {
-    if (c >= '0' && c <= '9')
-      digit = true;
-    else if (!kAlongside[static_cast<unsigned char>(c)])
-      return false;
-  }
-  return digit;
-}
-
 // What a value's bytes are, for the one pass that tells how it goes out.
 enum : uint8_t {
   kDigit = 1,
@@ -130,7 +111,9 @@ void CsvWriter::Utf8(std::string_view utf8) {
 }
 
 void CsvWriter::Utf8Text(std::string_view utf8) {
-  if (!SpreadsheetWouldChange(utf8)) return Utf8(utf8);
+  // What a spreadsheet would run as a formula or turn into a number or a date.
+  const Kinds kinds = Scan(utf8);
+  if (!kinds.formula && !kinds.number) return Utf8(utf8);
   Separate();
   Formula(utf8);
 }
@@ -160,13 +143,9 @@ void CsvWriter::Cp437(std::string_view value, const Kinds& kinds, bool keepAsWri
   if (kinds.formula || (keepAsWritten && kinds.number)) {
     // Most such values are rings and years: plain ASCII without a quote, as they are in UTF-8.
     if (!kinds.ascii) return Formula(cp437::ToUtf8(value));
-    constexpr std::string_view open = "\"=\"\"", close = "\"\"\"";
-    const size_t at = text_.size();
-    text_.resize(at + open.size() + value.size() + close.size());
-    char* to = text_.data() + at;
-    to = std::copy(open.begin(), open.end(), to);
-    to = std::copy(value.begin(), value.end(), to);
-    std::copy(close.begin(), close.end(), to);
+    text_ += "\"=\"\"";
+    text_ += value;
+    text_ += "\"\"\"";
     return;
   }
   // Most values are plain ASCII that needs no quotes: they go as they are.
